@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs everything that building, testing and running Talewright Reader needs on Debian 12
+# or later. Packages that are already installed are skipped, so a second run costs nothing.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang-format
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # formats
+  zlib1g-dev libssl-dev openssl
+  # pictures and metafiles
+  libjpeg-dev libgif-dev libwmf-dev libemf2svg-dev
+  # windows
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  # sound and music
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth3 timgm6mb-soundfont
+  # fonts that the skins' fonts fall back to
+  fontconfig fonts-dejavu fonts-liberation
+  # desktop tests and integration
+  xvfb xauth xdotool desktop-file-utils shared-mime-info
+  # authors' tools and the tools that make test data and demo media
+  graphviz zip unzip p7zip-full imagemagick sox espeak-ng
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}"
