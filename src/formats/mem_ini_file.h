@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/string_list.h"
+
+namespace tw::formats {
+
+// The read-only INI model of game and skin files. Filled only through SetStrings; section and
+// key names match without regard to Windows-1250 letter case; the last section and the last
+// key of a name win. Reads never fail: missing data gives the default.
+class TMemIniFile {
+ public:
+  // One stored line of a section: a keyed entry (has_equals) or a bare entry (name is the
+  // whole trimmed line, value empty). `line` is the 0-based index of the source line.
+  struct Entry {
+    std::string name;
+    std::string value;
+    bool has_equals = false;
+    std::size_t line = 0;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+    std::size_t line = 0;  // 0-based index of the header line
+  };
+
+  // Removes all sections.
+  void Clear();
+  // Clears the model, then parses the lines of `list` in order.
+  void SetStrings(const TStringList& list);
+
+  std::string ReadString(std::string_view section, std::string_view ident,
+                         std::string_view default_value) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view ident,
+                           std::int32_t default_value) const;
+  bool ReadBool(std::string_view section, std::string_view ident, bool default_value) const;
+  bool ValueExists(std::string_view section, std::string_view ident) const;
+  // Decodes the hex text of key `name` into `stream`, growing it from its current size;
+  // `position` is the stream position at the call. Returns the number of bytes added.
+  int ReadBinaryStream(std::string_view section, std::string_view name,
+                       std::vector<std::uint8_t>& stream, std::size_t position = 0) const;
+
+  // Always empty in this program: the models are bound to no file.
+  const std::string& FileName() const { return m_file_name; }
+
+  // All sections in file order, duplicates included (for authors' tools).
+  const std::vector<Section>& Sections() const { return m_sections; }
+  // The section that reads use for `name` (the last of that name), or nullptr.
+  const Section* FindSection(std::string_view name) const;
+
+ private:
+  std::vector<Section> m_sections;
+  std::string m_file_name;
+};
+
+// The integer conversion behind ReadInteger: decimal with an optional sign, or hex after "$",
+// "x", "X", "0x", "0X"; false when the text is not a valid 32-bit integer.
+bool TryStrToInt(std::string_view text, std::int32_t& value);
+
+}  // namespace tw::formats
