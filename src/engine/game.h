@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/stage.h"
+#include "formats/cipher.h"
+#include "formats/mem_ini_file.h"
+
+namespace tw::engine {
+
+// One inventory entry: the item's name, its image's position in `ImList`, its description.
+struct InventoryEntry {
+  std::string caption;
+  int image_index = 0;
+  std::string description;
+};
+
+// The session and everything that moves it: loading a game, showing nodes, the moves, the
+// inventory and the end of a play-through. Shows things only through the stage. Failures are
+// thrown as tw::Error and end the running command with what it has done kept; the caller's
+// guard reports them.
+class Game {
+ public:
+  // `stage` must outlive the game. `default_skin` is the built-in skin archive's bytes.
+  Game(Stage& stage, std::vector<std::uint8_t> default_skin);
+
+  // The loader, in its seventeen steps. Every caller passes the game path.
+  void Load(const std::string& path);
+  // Shows node `name`; a name that names no node changes nothing.
+  void Dalej(const std::string& name);
+
+  // The eight moves and the item and end buttons.
+  void GClick();
+  void DClick();
+  void LClick();
+  void PClick();
+  void b1Click();
+  void b2Click();
+  void b3Click();
+  void b4Click();
+  void Button1Click();  // BItem
+  void Button2Click();  // BEnd
+
+  // Menu commands.
+  void BitBtn1Click();           // open: dialog, load, show the main window
+  void Zagrajponownie1Click();   // replay
+  void Koniecgry1Click();        // end game
+  void ReadmeClick();
+  void AutorClick();
+  void Oprogramie1Click();
+
+  // Index of the last inventory entry whose caption equals `name` byte for byte, or -1.
+  int FindItem(const std::string& name) const;
+
+  // Session state.
+  const std::string& GamePath() const { return m_game_path; }
+  void SetGamePath(const std::string& path) { m_game_path = path; }
+  const std::string& CurrentNode() const { return m_current_node; }
+  std::int32_t Score() const { return m_score; }
+  std::int32_t Maximum() const { return m_maximum; }
+  bool ScoreReport() const { return m_score_report; }
+  const std::vector<InventoryEntry>& Inventory() const { return m_inventory; }
+  const formats::TMemIniFile& GameModel() const { return m_game_model; }
+  const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
+
+ private:
+  Stage& m_stage;
+  std::vector<std::uint8_t> m_default_skin;
+  formats::TLb3DES m_des;
+  formats::TMemIniFile m_game_model;
+  formats::TMemIniFile m_skin_model;
+  std::string m_game_path;
+  std::string m_current_node;
+  std::int32_t m_score = 0;
+  std::int32_t m_maximum = 0;
+  bool m_score_report = false;
+  std::vector<InventoryEntry> m_inventory;
+  int m_image_count = 0;
+};
+
+}  // namespace tw::engine
