@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/ini_name_index.h"
 #include "formats/string_list.h"
 
 namespace tw::formats {
@@ -53,8 +54,17 @@ class TMemIniFile {
   const Section* FindSection(std::string_view name) const;
 
  private:
+  // The value of the last key `ident` in the last section `section`, or nullptr.
+  const std::string* FindValue(std::string_view section, std::string_view ident) const;
+  // Marks every look-up index stale; the next read rebuilds what it needs.
+  void InvalidateIndexes();
+
   std::vector<Section> m_sections;
   std::string m_file_name;
+  // Look-up indexes, rebuilt lazily inside reads after a change (hence mutable): one over the
+  // section names, and one per section over its keyed entries, parallel to m_sections.
+  mutable detail::NameIndex m_section_index;
+  mutable std::vector<detail::NameIndex> m_entry_indexes;
 };
 
 // The integer conversion behind ReadInteger: decimal with an optional sign, or hex after "$",

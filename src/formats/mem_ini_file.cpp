@@ -1,0 +1,259 @@
+#include "formats/mem_ini_file.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace tw::formats {
+namespace {
+
+// Spaces, tabs and every control character count as white space at the ends of a line, a
+// section name, a key or a value.
+bool IsTrimmed(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTrimmed(text[begin])) {
+    ++begin;
+  }
+  while (end > begin && IsTrimmed(text[end - 1])) {
+    --end;
+  }
+  return text.substr(begin, end - begin);
+}
+
+constexpr char kCommentMark = ';';
+constexpr char kSectionOpen = '[';
+constexpr char kSectionClose = ']';
+constexpr char kKeySeparator = '=';
+
+bool InHexStopRange(char c) {
+  return c >= '0' && c <= 'f';
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
+// The value of one hex digit; any other character in the accepted range '0'..'f' gives 0.
+std::uint8_t HexNibble(char c) {
+  const int digit = HexDigitValue(c);
+  return static_cast<std::uint8_t>(digit < 0 ? 0 : digit);
+}
+
+}  // namespace
+
+bool TryStrToInt(std::string_view text, std::int32_t& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') {
+    ++i;
+  }
+  bool negative = false;
+  bool has_sign = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    has_sign = true;
+    ++i;
+  }
+  bool hex = false;
+  if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    hex = true;
+    i += 1;
+  } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i == n || (hex && has_sign)) {
+    return false;
+  }
+
+  if (hex) {
+    // The digits build a 32-bit pattern read as two's complement; a ninth significant digit
+    // fails rather than wrapping.
+    std::uint32_t bits = 0;
+    for (; i < n; ++i) {
+      const int digit = HexDigitValue(text[i]);
+      if (digit < 0 || bits > 0x0FFFFFFFu) {
+        return false;
+      }
+      bits = (bits << 4) | static_cast<std::uint32_t>(digit);
+    }
+    value = static_cast<std::int32_t>(bits);
+    return true;
+  }
+
+  constexpr std::int64_t kMagnitudeLimit =
+      static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1;
+  std::int64_t magnitude = 0;
+  for (; i < n; ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return false;
+    }
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > kMagnitudeLimit) {
+      return false;
+    }
+  }
+  const std::int64_t result = negative ? -magnitude : magnitude;
+  if (result > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  value = static_cast<std::int32_t>(result);
+  return true;
+}
+
+void TMemIniFile::InvalidateIndexes() {
+  m_section_index.Reset();
+  m_entry_indexes.clear();
+}
+
+void TMemIniFile::Clear() {
+  m_sections.clear();
+  InvalidateIndexes();
+}
+
+void TMemIniFile::SetStrings(const TStringList& list) {
+  Clear();
+  Section* current = nullptr;
+  for (std::size_t line_index = 0; line_index < list.Count(); ++line_index) {
+    const std::string_view line = Trim(list[line_index]);
+    if (line.empty() || line.front() == kCommentMark) {
+      continue;
+    }
+    if (line.size() >= 2 && line.front() == kSectionOpen && line.back() == kSectionClose) {
+      Section& section = m_sections.emplace_back();
+      section.name = Trim(line.substr(1, line.size() - 2));
+      section.line = line_index;
+      current = &section;
+      continue;
+    }
+    if (current == nullptr) {
+      continue;  // text before the first header belongs to no section
+    }
+    Entry& entry = current->entries.emplace_back();
+    entry.line = line_index;
+    const std::size_t separator = line.find(kKeySeparator);
+    if (separator == std::string_view::npos) {
+      entry.name = line;
+    } else {
+      entry.name = Trim(line.substr(0, separator));
+      entry.value = Trim(line.substr(separator + 1));
+      entry.has_equals = true;
+    }
+  }
+  InvalidateIndexes();
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) const {
+  auto section_name = [this](std::size_t i) -> std::string_view { return m_sections[i].name; };
+  if (!m_section_index.IsBuilt()) {
+    m_section_index.Build(m_sections.size(), section_name, [](std::size_t) { return true; });
+  }
+  const std::int32_t found = m_section_index.Find(name, section_name);
+  return found < 0 ? nullptr : &m_sections[static_cast<std::size_t>(found)];
+}
+
+const std::string* TMemIniFile::FindValue(std::string_view section_name,
+                                          std::string_view ident) const {
+  const Section* section = FindSection(section_name);
+  if (section == nullptr) {
+    return nullptr;
+  }
+  const auto section_position = static_cast<std::size_t>(section - m_sections.data());
+  if (m_entry_indexes.size() != m_sections.size()) {
+    m_entry_indexes.assign(m_sections.size(), detail::NameIndex{});
+  }
+  detail::NameIndex& index = m_entry_indexes[section_position];
+  const std::vector<Entry>& entries = section->entries;
+  auto entry_name = [&entries](std::size_t i) -> std::string_view { return entries[i].name; };
+  if (!index.IsBuilt()) {
+    // Bare entries are stored but never answer a key look-up.
+    index.Build(entries.size(), entry_name,
+                [&entries](std::size_t i) { return entries[i].has_equals; });
+  }
+  const std::int32_t found = index.Find(ident, entry_name);
+  return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)].value;
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view ident,
+                                    std::string_view default_value) const {
+  const std::string* value = FindValue(section, ident);
+  return value != nullptr ? *value : std::string(default_value);
+}
+
+std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
+                                      std::int32_t default_value) const {
+  const std::string* value = FindValue(section, ident);
+  if (value == nullptr) {
+    return default_value;
+  }
+  std::string_view text = *value;
+  std::string dollar_form;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    dollar_form = "$";
+    dollar_form += text.substr(2);
+    text = dollar_form;
+  }
+  std::int32_t result = 0;
+  return TryStrToInt(text, result) ? result : default_value;
+}
+
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view ident,
+                           bool default_value) const {
+  return ReadInteger(section, ident, default_value ? 1 : 0) != 0;
+}
+
+bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view ident) const {
+  const Section* section = FindSection(section_name);
+  if (section == nullptr) {
+    return false;
+  }
+  // A bare entry has no key, so it stands for the empty name here.
+  for (const Entry& entry : section->entries) {
+    const std::string_view name = entry.has_equals ? std::string_view(entry.name) : "";
+    if (detail::NamesEqual(name, ident)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int TMemIniFile::ReadBinaryStream(std::string_view section, std::string_view name,
+                                  std::vector<std::uint8_t>& stream, std::size_t position) const {
+  const std::string* found = FindValue(section, name);
+  if (found == nullptr || found->empty()) {
+    return 0;
+  }
+  const std::string& text = *found;
+  const std::size_t count = text.size() / 2;  // a final odd digit is ignored
+  // The stream grows from its size, not from the position; bytes that the conversion does not
+  // reach stay zero.
+  stream.resize(stream.size() + count, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char high = text[2 * i];
+    const char low = text[2 * i + 1];
+    if (!InHexStopRange(high) || !InHexStopRange(low)) {
+      break;
+    }
+    const std::size_t target = position + i;
+    if (target >= stream.size()) {
+      stream.resize(target + 1, 0);  // writing past the end extends an in-memory stream
+    }
+    stream[target] = static_cast<std::uint8_t>((HexNibble(high) << 4) | HexNibble(low));
+  }
+  return position >= stream.size() ? 0 : static_cast<int>(stream.size() - position);
+}
+
+}  // namespace tw::formats
