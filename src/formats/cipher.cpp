@@ -1,0 +1,106 @@
+#include "formats/cipher.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "formats/passphrase_digest.h"
+
+namespace tw::formats {
+namespace {
+
+constexpr std::size_t kBlockSize = 8;
+constexpr std::size_t kCountByte = kBlockSize - 1;
+// EVP takes int lengths; larger inputs go through in slices of whole blocks.
+constexpr std::size_t kMaxUpdateBytes =
+    (static_cast<std::size_t>(INT_MAX) / kBlockSize) * kBlockSize;
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+// One two-key Triple-DES ECB context without padding, for one whole stream. DES parity bits
+// are left as they are: OpenSSL's EDE keying neither checks nor fixes them.
+CtxPtr MakeContext(const TLb3DES::Key& key, bool encipher) {
+  CtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx ||
+      EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key.data(), nullptr,
+                        encipher ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+    throw tw::Error("Triple-DES is not available");
+  }
+  return ctx;
+}
+
+// Runs whole blocks from `in` to `out` (same length, a multiple of 8).
+void RunBlocks(EVP_CIPHER_CTX* ctx, const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  while (size > 0) {
+    const std::size_t slice = std::min(size, kMaxUpdateBytes);
+    int written = 0;
+    if (EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(slice)) != 1 ||
+        static_cast<std::size_t>(written) != slice) {
+      throw tw::Error("Triple-DES failed");
+    }
+    in += slice;
+    out += slice;
+    size -= slice;
+  }
+}
+
+}  // namespace
+
+void TLb3DES::DeriveKey(std::string_view passphrase) {
+  m_key = DigestPassphrase(passphrase);
+}
+
+void TLb3DES::DecipherStream(std::span<const std::uint8_t> input,
+                             std::vector<std::uint8_t>& output) const {
+  // Bytes past the last whole block are never read.
+  const std::size_t blocks_size = input.size() / kBlockSize * kBlockSize;
+  if (blocks_size == 0) {
+    throw ECipherException();
+  }
+  const std::size_t start = output.size();
+  output.resize(start + blocks_size);
+  try {
+    CtxPtr ctx = MakeContext(m_key, false);
+    RunBlocks(ctx.get(), input.data(), output.data() + start, blocks_size);
+  } catch (...) {
+    output.resize(start);
+    throw;
+  }
+  const std::size_t final_block = start + blocks_size - kBlockSize;
+  const std::uint8_t count = output[final_block + kCountByte];
+  // The envelope holds at most 8 bytes in its final block; a larger count can only come from a
+  // wrong key or a damaged file.
+  if (count > kBlockSize) {
+    output.resize(start);
+    throw ECipherException();
+  }
+  output.resize(final_block + count);
+}
+
+void TLb3DES::EncipherStream(std::span<const std::uint8_t> input,
+                             std::vector<std::uint8_t>& output) const {
+  const std::size_t full_size = input.size() / kBlockSize * kBlockSize;
+  const std::size_t rest = input.size() - full_size;
+  std::array<std::uint8_t, kBlockSize> final_block{};
+  std::copy_n(input.data() + full_size, rest, final_block.begin());
+  final_block[kCountByte] = static_cast<std::uint8_t>(rest);
+
+  const std::size_t start = output.size();
+  output.resize(start + full_size + kBlockSize);
+  try {
+    CtxPtr ctx = MakeContext(m_key, true);
+    RunBlocks(ctx.get(), input.data(), output.data() + start, full_size);
+    RunBlocks(ctx.get(), final_block.data(), output.data() + start + full_size, kBlockSize);
+  } catch (...) {
+    output.resize(start);
+    throw;
+  }
+}
+
+}  // namespace tw::formats
