@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tw::app {
+
+// The transparent drag strip `PMove`: paints nothing (not even a background); a left press
+// starts the platform's interactive move of its window, other buttons do nothing.
+class DragStrip : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DragStrip(QWidget* parent = nullptr);
+
+  // Whether the last left press started a system move (false where the platform cannot).
+  bool LastMoveStarted() const { return m_last_move_started; }
+  // How many left presses asked the platform for a move.
+  int MoveRequests() const { return m_move_requests; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  bool m_last_move_started = false;
+  int m_move_requests = 0;
+};
+
+}  // namespace tw::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QImage>
+
+namespace tw::app {
+
+// The picture-only button of the main window: a normal picture, a hover picture and a release
+// picture, and the one it shows. It has no text, takes no focus, carries no tooltip and shows
+// the hand cursor; its size is always the size of the picture it draws. `clicked` is emitted
+// on a left click of an enabled button, before the release drawing.
+class ImageButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit ImageButton(QWidget* parent = nullptr);
+
+  // Sets all three pictures at once; the normal picture becomes the shown one (a new skin).
+  void SetPictures(const QImage& bitmap, const QImage& bitmap_over, const QImage& bitmap_up);
+  // Single pictures; setting the normal picture also makes it the shown one.
+  void SetBitmap(const QImage& bitmap);
+  void SetBitmapOver(const QImage& bitmap_over);
+  void SetBitmapUp(const QImage& bitmap_up);
+
+  const QImage& Bitmap() const { return m_bitmap; }
+  const QImage& BitmapOver() const { return m_bitmap_over; }
+  const QImage& BitmapUp() const { return m_bitmap_up; }
+  // The picture the button shows between mouse events (a copy of one of the three).
+  const QImage& Shown() const { return m_shown; }
+  // The picture last drawn: the shown one, or the release drawing after a left release.
+  const QImage& Drawn() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Makes `picture` the drawn one and resizes the button to it.
+  void DrawPicture(const QImage& picture);
+  void ShowPicture(const QImage& picture);
+
+  QImage m_bitmap;
+  QImage m_bitmap_over;
+  QImage m_bitmap_up;
+  QImage m_shown;
+  QImage m_release;  // set by a left release, dropped when the shown picture changes
+  bool m_release_drawn = false;
+};
+
+}  // namespace tw::app

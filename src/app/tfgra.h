@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/stage.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTimer;
+
+namespace tw::engine {
+class Game;
+}
+namespace tw::media {
+class MediaPlayer;
+}
+
+namespace tw::app {
+
+class AnimatedImage;
+class DragStrip;
+class ImageButton;
+class StillImage;
+class TFAbout;
+class TFAutor;
+class TFWelcome;
+class WindowMask;
+
+// The application's title: message boxes and the application name.
+inline constexpr const char* kApplicationTitle = "Talewright Reader";
+// Where the main window first opens, in screen pixels.
+inline constexpr int kFirstLeft = 193;
+inline constexpr int kFirstTop = 173;
+// How long the message banner stays, in milliseconds.
+inline constexpr int kBannerMilliseconds = 3000;
+// Side of the inventory's icons, in pixels.
+inline constexpr int kItemIconSize = 32;
+
+// The main window `FGra`: the skinned, shaped game window with its controls, and the engine's
+// stage. It owns the game session (tw::engine::Game), both media players, the inventory and
+// its image list, and the banner timer. Controls are public so that the skin code can lay
+// them out; their names are the layout's names. Every entry point from the UI runs through
+// the error guard, so no exception leaves a Qt handler.
+class TFGra : public QWidget, public engine::Stage {
+  Q_OBJECT
+
+ public:
+  // Creates the control tree in its design state (mask off, `Nic` and `TabSheet1` selected,
+  // banner hidden). `default_skin` is the built-in skin archive handed to the game.
+  explicit TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent = nullptr);
+  ~TFGra() override;
+
+  // The creation handler: with at least one argument, the first becomes the game path and is
+  // loaded (failures reported, start-up goes on). `arguments` excludes the program's name.
+  void FormCreate(const std::vector<std::string>& arguments);
+
+  // The windows the stage shows besides this one; created after this window, so a load from
+  // FormCreate finds them missing (the calls that need them then do nothing).
+  void SetInfoWindows(TFWelcome* welcome, TFAutor* autor, TFAbout* about);
+
+  engine::Game& GameSession() { return *m_game; }
+
+  // The item placeholder picture (32 x 32) used for items without a usable icon.
+  const QImage& ItemPlaceholder() const { return m_item_placeholder; }
+
+  // --- Controls, by their layout names.
+  QLabel* Skin = nullptr;    // background picture, unscaled from the top-left corner
+  QLabel* BUwaga = nullptr;  // banner icon, 25 x 25
+  QLabel* LM = nullptr;      // banner text
+  ImageButton* BClose = nullptr;
+  ImageButton* BMsk = nullptr;
+  ImageButton* BMenu = nullptr;
+
+  QStackedWidget* PC1 = nullptr;  // action pages, no tabs
+  QWidget* Kierunki = nullptr;
+  QWidget* Syt = nullptr;
+  QWidget* Koniec = nullptr;
+  QWidget* Przedm = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  ImageButton* BG = nullptr;
+  ImageButton* BD = nullptr;
+  ImageButton* BL = nullptr;
+  ImageButton* BP = nullptr;
+  ImageButton* b1 = nullptr;
+  ImageButton* b2 = nullptr;
+  ImageButton* b3 = nullptr;
+  ImageButton* b4 = nullptr;
+  QLabel* s1 = nullptr;
+  QLabel* s2 = nullptr;
+  QLabel* s3 = nullptr;
+  QLabel* s4 = nullptr;
+  ImageButton* BEnd = nullptr;
+  ImageButton* BItem = nullptr;
+
+  QFrame* PRys = nullptr;         // picture frame; its margin shows the frame colour
+  QStackedWidget* Rys = nullptr;  // picture pages, no tabs, no frame
+  QWidget* Snd = nullptr;
+  QWidget* Anim = nullptr;
+  QWidget* RysT = nullptr;
+  QWidget* Nic = nullptr;
+  StillImage* BMP = nullptr;
+  AnimatedImage* Ani = nullptr;
+  std::unique_ptr<media::MediaPlayer> Player;  // node sounds
+  std::unique_ptr<media::MediaPlayer> MIDI;    // background music
+
+  DragStrip* PMove = nullptr;     // transparent drag strip
+  QListWidget* LP = nullptr;      // inventory, 32 x 32 icons
+  std::vector<QImage> ImList;     // the inventory's image list, indexed by entry image index
+  QPlainTextEdit* Op1 = nullptr;  // node text
+  std::unique_ptr<WindowMask> Mask;
+  QMenu* Menu = nullptr;
+  QAction* Otwrzplikzgr1 = nullptr;
+  QAction* Zagrajponownie1 = nullptr;
+  QAction* Koniecgry1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Autorgry1 = nullptr;
+  QAction* PlikReadme1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* Oprogramie1 = nullptr;
+  QAction* Koniec1 = nullptr;
+  QTimer* MessTim = nullptr;
+
+  // --- Handlers of this window.
+  void ShowBanner(const QString& text);
+  void MessTimTimer();
+  void BCloseClick();
+  void BMskClick();
+  void BMenuClick();
+  // Where the menu opens: the screen position of BMenu's bottom-left corner.
+  QPoint MenuPosition() const;
+
+  // --- The stage (texts are Windows-1250 bytes).
+  void SetText(const std::vector<std::string>& lines) override;
+  void SelectPicturePage(engine::PicturePage page) override;
+  void ClearAnimation() override;
+  void LoadAnimation(const std::string& path) override;
+  void LoadStillPicture(const std::string& path) override;
+  void PlaySound(const std::string& path) override;
+  void PlayMusic(const std::string& path) override;
+  void StopMusic() override;
+  void SelectActionPage(engine::ActionPage page) override;
+  void SetButtonVisible(engine::ActionButton button, bool visible) override;
+  void SetChoiceLabel(int index, const std::string& text) override;
+  void ClearInventory() override;
+  void AddInventoryEntry(const std::string& caption, const std::string& icon_path,
+                         const std::string& description) override;
+  void RemoveInventoryEntry(int index) override;
+  void ShowBanner(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetMainWindowVisible(bool visible) override;
+  void SetWelcomeVisible(bool visible) override;
+  void SetReadmeEnabled(bool enabled) override;
+  void ShowReadme(const std::string& path) override;
+  void ShowGameInfo(const formats::TMemIniFile& game) override;
+  void ShowAbout() override;
+  std::string ChooseGameFile() override;
+  // Defined in tfgra_skin.cpp (the skin's layout, colours, fonts, pictures and outline).
+  void ApplySkin(const formats::TMemIniFile& skin) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenu();
+  void ConnectButtons();
+  // The button of the selected action page that a key stands for, or nullptr.
+  ImageButton* ButtonForKey(int key) const;
+
+  std::unique_ptr<engine::Game> m_game;
+  TFWelcome* m_welcome = nullptr;
+  TFAutor* m_autor = nullptr;
+  TFAbout* m_about = nullptr;
+  QImage m_item_placeholder;
+};
+
+}  // namespace tw::app
