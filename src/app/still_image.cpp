@@ -1,0 +1,25 @@
+#include "app/still_image.h"
+
+#include <QPainter>
+
+#include "media/picture.h"
+
+namespace tw::app {
+
+StillImage::StillImage(QWidget* parent) : QWidget(parent) {}
+
+void StillImage::LoadFromFile(const std::string& path) {
+  QImage picture = media::LoadPicture(path);
+  m_picture = std::move(picture);
+  update();
+}
+
+void StillImage::paintEvent(QPaintEvent*) {
+  if (m_picture.isNull())
+    return;
+  QPainter painter(this);
+  painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2,
+                    m_picture);
+}
+
+}  // namespace tw::app

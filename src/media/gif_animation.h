@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tw::media {
+
+// Frame delays in milliseconds are kept inside this range.
+inline constexpr int kMinFrameDelayMs = 50;
+inline constexpr int kMaxFrameDelayMs = 10000;
+// All frames of one file together may hold at most this many decoded pixels.
+inline constexpr long long kMaxAnimationPixels = 256LL * 1024 * 1024;
+
+// The delay in milliseconds of a frame whose GIF delay is `hundredths` (clamped to the range).
+int FrameDelayMs(int hundredths);
+
+// A GIF read whole: every frame's own pixels (colour indices of its rectangle), composed one
+// after the other on a single canvas by the GIF89a rules for disposal and transparency. Moving
+// to the next frame touches only the rectangles of the frames involved, not the whole screen.
+class GifAnimation {
+ public:
+  // Decodes every frame of a GIF held in memory; the canvas then shows frame 0. Throws
+  // tw::Error with the decoder's text ("GIF encoded data is corrupt", "Unknown GIF version",
+  // ...) or when a limit is exceeded. Frames complete before a later fault are kept.
+  static GifAnimation Decode(std::span<const std::byte> bytes);
+
+  int FrameCount() const { return static_cast<int>(m_frames.size()); }
+  // The frame the canvas shows, -1 when there are no frames.
+  int FrameIndex() const { return m_index; }
+  // Delay of frame `index` in milliseconds.
+  int DelayMs(int index) const { return m_frames.at(index).delay_ms; }
+  // The logical screen as it looks while the current frame is shown (ARGB32; transparent
+  // where nothing is drawn).
+  const QImage& Canvas() const { return m_canvas; }
+
+  // Shows the next frame (the first after the last) and returns the canvas area that changed.
+  QRect Advance();
+  // Shows frame 0 again from a clear canvas.
+  void Rewind();
+
+ private:
+  struct Frame {
+    QRect rect;                        // where the frame's pixels go on the screen (unclipped)
+    std::vector<std::uint8_t> pixels;  // colour indices, rect.width() x rect.height()
+    std::vector<QRgb> palette;         // 256 entries
+    int transparent = -1;
+    int disposal = 0;
+    int delay_ms = kMinFrameDelayMs;
+  };
+
+  QRect Draw(const Frame& frame);
+
+  std::vector<Frame> m_frames;
+  QImage m_canvas;
+  QImage m_saved;  // the area under a "restore to previous" frame, taken before it was drawn
+  int m_index = -1;
+};
+
+// Reads the file at `path` and decodes it; throws "Cannot open file %s" or the decoder's text.
+GifAnimation LoadGifAnimation(const std::string& path);
+
+}  // namespace tw::media

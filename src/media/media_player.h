@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tw::media {
+
+// What the last completion notice of a player said.
+enum class NotifyResult { None, Successful, Superseded, Aborted, Failure };
+
+// True when the sound output could be opened; when false, players still open and check files
+// but play nothing. Initialises the audio system on first call.
+bool AudioAvailable();
+// One line saying why sound is off (empty when AudioAvailable() is true).
+std::string AudioUnavailableReason();
+
+// A small media-control player: one file open at a time, played asynchronously, with a
+// completion notice delivered on the thread the player lives in (the UI thread). The device
+// is chosen by the file's extension: sampled sound (WAV, VOC, ...) plays on a mixer channel,
+// MIDI and other music through the mixer's music stream.
+class MediaPlayer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MediaPlayer(QObject* parent = nullptr);
+  ~MediaPlayer() override;
+
+  // The media file that the next Open opens.
+  const std::string& FileName() const { return m_file_name; }
+  void SetFileName(const std::string& file_name) { m_file_name = file_name; }
+
+  // When on (the default), Play of a sound that stands at its end starts from the beginning.
+  bool AutoRewind() const { return m_auto_rewind; }
+  void SetAutoRewind(bool auto_rewind) { m_auto_rewind = auto_rewind; }
+
+  // Sets Notify and the one-shot flag: the next command asks for a completion notice exactly
+  // when `notify` is true. Without the flag, Play always asks for one and other commands never.
+  void SetNotify(bool notify);
+  bool Notify() const { return m_notify; }
+
+  // Closes what was open, then opens FileName. Throws tw::Error with the audio library's text
+  // when the file cannot be opened; the player then stays closed.
+  void Open();
+  // Plays from the current position (from the start when AutoRewind and at the end). Throws
+  // "No MCI device open" when nothing is open; a failed start is silent.
+  void Play();
+  // Stops playback; a pending notice arrives as Aborted. Throws "No MCI device open" when
+  // nothing is open.
+  void Stop();
+  // Closes the open file (nothing when none is open); a pending notice arrives as Aborted.
+  void Close();
+
+  bool IsOpen() const { return m_open; }
+  // The result of the last completion notice.
+  NotifyResult NotifyValue() const { return m_notify_value; }
+
+  // Called on the UI thread for every completion notice, after NotifyValue is set.
+  std::function<void(MediaPlayer&)> OnNotify;
+
+ private:
+  struct Impl;
+
+  std::string m_file_name;
+  bool m_auto_rewind = true;
+  bool m_notify = false;
+  bool m_notify_once = false;
+  bool m_open = false;
+  NotifyResult m_notify_value = NotifyResult::None;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace tw::media
