@@ -38,6 +38,11 @@ rm -f ./*.ski
   zip -q -X under_directory.ski skins/skin.ski
   cp -p skin.ski UPPER/SKIN.SKI
   (cd UPPER && zip -q -X ../upper_case_name.ski SKIN.SKI)
+  # A member path of 264 bytes, one over what the directory handles, beside skin.ski.
+  long_dir=$(printf 'd%.0s' $(seq 1 200))
+  mkdir -p "$long_dir"
+  cp -p skin.ski "$long_dir/$(printf 'n%.0s' $(seq 1 63))"
+  zip -q -X long_name.ski "$long_dir"/* skin.ski
   cp -p skin.ski other.ini
   zip -q -X no_skin_member.ski other.ini
   7z a -tzip -mm=Deflate64 -bso0 -bsp0 deflate64.ski skin.ski
@@ -69,6 +74,13 @@ eocd = data.rfind(b"PK\x05\x06")
 struct.pack_into("<H", data, eocd + 10, 2)
 data += b"trailing bytes, 25 long.\n"
 open("trailing_bytes_wrong_count.ski", "wb").write(data)
+
+# 7-Zip's Deflate64 member claims version 2.1; with 2.0 it reaches the method check.
+data = bytearray(open("deflate64.ski", "rb").read())
+cd = data.find(b"PK\x01\x02")
+struct.pack_into("<H", data, 4, 20)
+struct.pack_into("<H", data, cd + 6, 20)
+open("deflate64_version20.ski", "wb").write(data)
 
 # A zip bomb: 8 MiB of zeros whose records declare 1000 bytes.
 bomb_size = 8 * 1024 * 1024
