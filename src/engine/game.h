@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,9 @@ class Game {
   void Button2Click();  // BEnd
 
   // Menu commands.
-  void BitBtn1Click();           // open: dialog, load, show the main window
-  void Zagrajponownie1Click();   // replay
-  void Koniecgry1Click();        // end game
+  void BitBtn1Click();          // open: dialog, load, show the main window
+  void Zagrajponownie1Click();  // replay
+  void Koniecgry1Click();       // end game
   void ReadmeClick();
   void AutorClick();
   void Oprogramie1Click();
@@ -66,6 +67,19 @@ class Game {
   const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
 
  private:
+  // One move: move number 1..4 and the key of its target.
+  void Move(int number, const char* target_key);
+  // Adds the item `name` defined in "@Items" to the inventory, with its banner.
+  void AddItem(const std::string& name);
+  // An item node `name` passing the player straight on to its `Jump`; throws when the chain
+  // of such nodes comes back to one already in it.
+  void PassOn(const std::string& name);
+  // The node's text lines, `OC` of them but no further than its highest `O_` key.
+  std::vector<std::string> CollectLines(const std::string& name) const;
+  // Empties the skin model, fills it from the archive at `path` when that file exists, and
+  // applies it.
+  void LoadSkin(const std::string& path);
+
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;
   formats::TLb3DES m_des;
@@ -78,6 +92,8 @@ class Game {
   bool m_score_report = false;
   std::vector<InventoryEntry> m_inventory;
   int m_image_count = 0;
+  // Upper-cased names of the item nodes in the pass-through chain being walked.
+  std::set<std::string> m_pass_chain;
 };
 
 }  // namespace tw::engine

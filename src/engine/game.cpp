@@ -1,0 +1,181 @@
+// The session: construction, the loader and the session commands of the menu.
+#include "engine/game.h"
+
+#include <utility>
+
+#include "engine/texts.h"
+#include "formats/string_list.h"
+#include "formats/zip_reader.h"
+#include "platform/files.h"
+#include "platform/path_resolver.h"
+#include "platform/temp_dir.h"
+
+namespace tw::engine {
+namespace {
+
+// The directory part of a game path: up to its last separator, which is dropped unless it is
+// the root's. Empty when the path has no directory part.
+std::string DirectoryPart(const std::string& path) {
+  std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos)
+    return "";
+  if (separator == 0)
+    return path.substr(0, 1);
+  return path.substr(0, separator);
+}
+
+// The path to read after the change of directory: a relative path is taken against the
+// directory current before the change, so that it still names the same file.
+std::string ReadablePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/')
+    return path;
+  return platform::CurrentDirectory() + path;
+}
+
+}  // namespace
+
+Game::Game(Stage& stage, std::vector<std::uint8_t> default_skin)
+    : m_stage(stage), m_default_skin(std::move(default_skin)) {}
+
+void Game::Load(const std::string& given_path) {
+  // 1. Empty the inventory.
+  m_inventory.clear();
+  m_image_count = 0;
+  m_stage.ClearInventory();
+
+  // 2. Find the file: as given, else beside the executable; otherwise end silently.
+  std::string path = given_path;
+  if (!platform::FileExists(path)) {
+    path = platform::ExecutableDirectory() + given_path;
+    if (!platform::FileExists(path))
+      return;
+  }
+
+  // 3. The file's directory becomes the current directory.
+  std::string read_path = ReadablePath(path);
+  if (std::string directory = DirectoryPart(path); !directory.empty()) {
+    platform::ChangeDirectory(directory);
+  }
+
+  // 4-7. Read, decipher and split into lines.
+  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(read_path);
+  m_des.DeriveKey(formats::kGamePassphrase);
+  std::vector<std::uint8_t> plain;
+  m_des.DecipherStream(enciphered, plain);
+  formats::TStringList lines;
+  lines.LoadFromStream(plain);
+
+  // 8. The skin model as it stands (the earlier game's skin) is applied once more.
+  m_stage.ApplySkin(m_skin_model);
+
+  // 9-10. The new game.
+  m_game_model.SetStrings(lines);
+
+  // 11. The game's skin, or the default one written to the temporary directory.
+  std::string skin = platform::ResolvePath(m_game_model.ReadString(texts::kHeader, "Skin", ""));
+  if (platform::FileExists(skin)) {
+    LoadSkin(skin);
+  } else {
+    std::string default_skin = platform::UserTempDirectory() + std::string(texts::kDefaultSkinName);
+    platform::WriteDefaultSkin(default_skin, m_default_skin);
+    LoadSkin(default_skin);
+  }
+
+  // 12-13. Score and maximum.
+  m_score = 0;
+  m_maximum = m_game_model.ReadInteger(texts::kHeader, "Max", 0);
+  m_score_report = m_maximum != 0;
+
+  // 14. Caption.
+  m_stage.SetCaption(m_game_model.ReadString(texts::kHeader, "Nazwa", texts::kDefaultTitle) +
+                     std::string(texts::kCaptionJoin) +
+                     m_game_model.ReadString(texts::kHeader, "Xywa", texts::kDefaultPenName));
+
+  // 15. Music: beside the game, else beside the executable; when found nowhere the music
+  // of an earlier game goes on.
+  std::string written_music = m_game_model.ReadString(texts::kHeader, "MIDI", "");
+  std::string music = platform::ResolvePath(written_music);
+  if (!platform::FileExists(music)) {
+    music = platform::ResolvePath(platform::ExecutableDirectory() + written_music);
+  }
+  if (platform::FileExists(music))
+    m_stage.PlayMusic(music);
+
+  // 16. Readme in the game's directory (the game model's file name is always empty).
+  m_stage.SetReadmeEnabled(
+      platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
+
+  // 17. The first node.
+  Dalej(std::string(texts::kStartNode));
+}
+
+void Game::LoadSkin(const std::string& path) {
+  m_skin_model.Clear();
+  if (platform::FileExists(path)) {
+    formats::TAbUnZipper archive;
+    archive.Open(platform::ReadWholeFile(path));
+    std::vector<std::uint8_t> skin_file;
+    archive.ExtractMember(texts::kSkinMember, skin_file);
+    archive.Close();
+    formats::TStringList lines;
+    lines.LoadFromStream(skin_file);
+    m_skin_model.SetStrings(lines);
+  }
+  m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::BitBtn1Click() {
+  std::string chosen = m_stage.ChooseGameFile();
+  if (chosen.empty())
+    return;
+  m_game_path = chosen;
+  Load(m_game_path);
+  m_stage.SetMainWindowVisible(true);
+  m_stage.SetWelcomeVisible(false);
+}
+
+void Game::Zagrajponownie1Click() {
+  Load(m_game_path);
+}
+
+void Game::Koniecgry1Click() {
+  try {
+    m_stage.StopMusic();
+  } catch (const std::exception&) {
+    // Stopping music that is not open is no failure for the player.
+  }
+  m_stage.SetMainWindowVisible(false);
+  m_stage.SetWelcomeVisible(true);
+}
+
+void Game::ReadmeClick() {
+  std::string readme = platform::ResolvePath(std::string(texts::kReadmeName));
+  if (platform::FileExists(readme))
+    m_stage.ShowReadme(readme);
+}
+
+void Game::AutorClick() {
+  m_stage.ShowGameInfo(m_game_model);
+}
+
+void Game::Oprogramie1Click() {
+  m_stage.ShowAbout();
+}
+
+void Game::Button2Click() {
+  if (m_score_report) {
+    m_stage.ShowInformation(std::string(texts::kScoreGained) + std::to_string(m_score) +
+                            std::string(texts::kScorePoints) + "\r" + std::string(texts::kScoreOf) +
+                            std::to_string(m_maximum) + std::string(texts::kScorePossible));
+  }
+  std::string title = m_game_model.ReadString(texts::kHeader, "Nazwa", texts::kDefaultTitle);
+  if (m_stage.AskYesNo(std::string(texts::kReplayQuestion) + title +
+                       std::string(texts::kReplayQuestionEnd))) {
+    Load(m_game_path);
+  } else {
+    m_stage.SetWelcomeVisible(true);
+    m_stage.SetMainWindowVisible(false);
+  }
+}
+
+}  // namespace tw::engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+// The engine's own texts and fixed names (Windows-1250 bytes).
+namespace tw::engine::texts {
+
+inline constexpr std::string_view kHeader = "Projekt";
+inline constexpr std::string_view kItemsSection = "@Items";
+inline constexpr std::string_view kStartNode = "Start";
+inline constexpr std::string_view kMissingType = "@~~@";
+inline constexpr std::string_view kDefaultTitle = "Dazaro";
+inline constexpr std::string_view kDefaultPenName = "Xywa";
+inline constexpr std::string_view kCaptionJoin = " by ";
+inline constexpr std::string_view kDefaultSkinName = "Zazud.ski";
+inline constexpr std::string_view kSkinMember = "skin.ski";
+inline constexpr std::string_view kReadmeName = "Readme.txt";
+inline constexpr std::string_view kItemAdded = "Dodano przedmot: ";
+inline constexpr std::string_view kItemMissing = "Brakuje ci jednego z przedmiot\xF3w!";
+inline constexpr std::string_view kScoreGained =
+    "Zdoby\xB3"
+    "e\x9C ";
+inline constexpr std::string_view kScorePoints = " punkt\xF3w";
+inline constexpr std::string_view kScoreOf = "na ";
+inline constexpr std::string_view kScorePossible = " mo\xBFliwych";
+inline constexpr std::string_view kReplayQuestion = "Czy chcesz uruchomi\xE6 \"";
+inline constexpr std::string_view kReplayQuestionEnd = "\" jeszcze raz?";
+// The item definition read when a key is missing: two empty fields.
+inline constexpr std::string_view kEmptyItemDefinition = "\"\"%\"\"";
+
+}  // namespace tw::engine::texts

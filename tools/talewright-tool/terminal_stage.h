@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/stage.h"
+
+namespace tw::tool {
+
+// The commands of a terminal play-through, one a line, from a script or the terminal. Blank
+// lines and comments ("#" at the start of a line or after a blank) are skipped.
+class CommandSource {
+ public:
+  explicit CommandSource(std::istream& in) : m_in(in) {}
+  // The next command, trimmed; false at the end of the input.
+  bool Next(std::string& command);
+
+ private:
+  std::istream& m_in;
+};
+
+// The stage of `talewright-tool play`: prints what the main window would show as plain UTF-8
+// lines on `out` and reads the answers to questions from `commands`. It keeps the state of
+// the action area so that a command acts only where a click could.
+class TerminalStage : public engine::Stage {
+ public:
+  TerminalStage(FILE* out, CommandSource& commands) : m_out(out), m_commands(commands) {}
+
+  // The game whose current node heads each shown node; set before the first load.
+  void SetGame(const engine::Game* game) { m_game = game; }
+  // The path that the next open dialog yields (the `open PATH` command).
+  void SetPendingOpen(const std::string& path) { m_pending_open = path; }
+
+  // Whether the button that a command names is visible on the selected page of a shown main
+  // window.
+  bool CanClick(engine::ActionButton button) const;
+  bool CanClickItem() const;
+  bool CanClickEnd() const;
+  bool MainWindowVisible() const { return m_main_visible; }
+  bool ReadmeEnabled() const { return m_readme_enabled; }
+
+  // One line naming the actions on offer.
+  std::string ActionsLine() const;
+  // Prints one line (UTF-8) followed by a line break.
+  void Print(const std::string& line) const;
+
+  // engine::Stage
+  void SetText(const std::vector<std::string>& lines) override;
+  void SelectPicturePage(engine::PicturePage page) override;
+  void ClearAnimation() override;
+  void LoadAnimation(const std::string& path) override;
+  void LoadStillPicture(const std::string& path) override;
+  void PlaySound(const std::string& path) override;
+  void PlayMusic(const std::string& path) override;
+  void StopMusic() override;
+  void SelectActionPage(engine::ActionPage page) override;
+  void SetButtonVisible(engine::ActionButton button, bool visible) override;
+  void SetChoiceLabel(int index, const std::string& text) override;
+  void ClearInventory() override;
+  void AddInventoryEntry(const std::string& caption, const std::string& icon_path,
+                         const std::string& description) override;
+  void RemoveInventoryEntry(int index) override;
+  void ShowBanner(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetMainWindowVisible(bool visible) override;
+  void SetWelcomeVisible(bool visible) override;
+  void SetReadmeEnabled(bool enabled) override;
+  void ShowReadme(const std::string& path) override;
+  void ShowGameInfo(const formats::TMemIniFile& game) override;
+  void ShowAbout() override;
+  std::string ChooseGameFile() override;
+  void ApplySkin(const formats::TMemIniFile& skin) override;
+
+ private:
+  // Prints the header of a node shown without its text (a fast node) once it is reached.
+  void AnnounceFastNode();
+
+  FILE* m_out;
+  CommandSource& m_commands;
+  const engine::Game* m_game = nullptr;
+  std::string m_announced;
+  std::string m_pending_open;
+  engine::ActionPage m_page = engine::ActionPage::TabSheet1;
+  bool m_visible[8] = {};
+  std::string m_labels[4];
+  std::vector<std::string> m_inventory;
+  bool m_main_visible = false;
+  bool m_welcome_visible = false;
+  bool m_text_cleared = false;
+  bool m_readme_enabled = false;
+};
+
+// Text of the game (Windows-1250) as UTF-8.
+std::string GameText(const std::string& text);
+// A path or a message as UTF-8: kept when it is valid UTF-8 already, else taken as
+// Windows-1250.
+std::string DisplayText(const std::string& text);
+
+}  // namespace tw::tool
