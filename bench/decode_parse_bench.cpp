@@ -6,6 +6,7 @@
 //   decode_parse_bench --write-sample FILE   writes the enciphered sample and prints its key
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <cstdint>
 #include <cstdio>
@@ -156,6 +157,13 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   return static_cast<bool>(out.flush());
 }
 
+double ChildCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void SetCounters(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
@@ -229,12 +237,17 @@ void BM_OpensslEncDecipher(benchmark::State& state) {
   }
   const std::string command = "openssl enc -d -des-ede-ecb -nopad -K " + KeyHex(s.cipher) +
                               " -in " + path + " -out /dev/null";
+  // Its CPU time is the child's, which the benchmark's CPU column does not see; it is counted
+  // here so that a busy machine can still be compared CPU time against CPU time.
+  const double child_cpu_before = ChildCpuMs();
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("openssl enc failed");
       break;
     }
   }
+  state.counters["child_cpu_ms"] =
+      benchmark::Counter(ChildCpuMs() - child_cpu_before, benchmark::Counter::kAvgIterations);
   std::remove(path);
   SetCounters(state, s.enciphered.size());
 }
@@ -248,18 +261,32 @@ BENCHMARK(BM_ParseIniOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Passes results on to the console and keeps each benchmark's time per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  struct Times {
+    double real_ms = 0;
+    double cpu_ms = 0;
+    double child_cpu_ms = 0;
+  };
+
+  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the benchmark's unit
+        Times& times = m_times[run.benchmark_name()];
+        times.real_ms = run.GetAdjustedRealTime();  // all benchmarks here use milliseconds
+        times.cpu_ms = run.GetAdjustedCPUTime();
+        const auto child = run.counters.find("child_cpu_ms");
+        if (child != run.counters.end()) {
+          times.child_cpu_ms = child->second.value;
+        }
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  const std::map<std::string, double>& Times() const { return m_ms; }
+  const std::map<std::string, Times>& AllTimes() const { return m_times; }
 
  private:
-  std::map<std::string, double> m_ms;
+  std::map<std::string, Times> m_times;
 };
 
 }  // namespace
@@ -285,15 +312,22 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto& times = reporter.Times();
+  const auto& times = reporter.AllTimes();
   const auto ours = times.find("BM_DecodeParse/min_time:2.000/real_time");
   const auto openssl = times.find("BM_OpensslEncDecipher/min_time:2.000/real_time");
-  if (ours == times.end() || openssl == times.end() || openssl->second <= 0) {
+  if (ours == times.end() || openssl == times.end() || openssl->second.real_ms <= 0) {
     std::printf("ratio: not available (run both BM_DecodeParse and BM_OpensslEncDecipher)\n");
     return 0;
   }
-  const double ratio = ours->second / openssl->second;
+  const double ratio = ours->second.real_ms / openssl->second.real_ms;
   std::printf("decode+parse %.2f ms, openssl enc -d %.2f ms, ratio %.3f (goal <= 1.15: %s)\n",
-              ours->second, openssl->second, ratio, ratio <= 1.15 ? "met" : "missed");
+              ours->second.real_ms, openssl->second.real_ms, ratio,
+              ratio <= 1.15 ? "met" : "missed");
+  if (openssl->second.child_cpu_ms > 0) {
+    // On a busy machine wall time is noise; CPU time still compares the work done.
+    std::printf("cpu time: decode+parse %.2f ms, openssl enc -d %.2f ms, ratio %.3f\n",
+                ours->second.cpu_ms, openssl->second.child_cpu_ms,
+                ours->second.cpu_ms / openssl->second.child_cpu_ms);
+  }
   return 0;
 }

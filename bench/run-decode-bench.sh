@@ -27,7 +27,7 @@ for _ in $(seq "$runs"); do
   if [ -z "$best_ns" ] || [ "$elapsed" -lt "$best_ns" ]; then best_ns=$elapsed; fi
 done
 
-report=$("$bench" --benchmark_color=false 2>&1 | tee /dev/stderr | grep '^decode+parse' || true)
+report=$("$bench" 2>&1 | tee /dev/stderr | grep "^decode+parse\|^cpu time" || true)
 ours_ms=$(sed -n 's/^decode+parse \([0-9.]*\) ms.*/\1/p' <<<"$report")
 awk -v ours="$ours_ms" -v ns="$best_ns" 'BEGIN {
   shell_ms = ns / 1e6
