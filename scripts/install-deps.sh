@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev libssl-dev openssl
   # pictures and metafiles
   libjpeg-dev libgif-dev libwmf-dev libemf2svg-dev
+  fonts-urw-base35  # the metafile renderer needs its standard fonts to start
   # windows
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   # sound and music

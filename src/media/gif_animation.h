@@ -4,19 +4,14 @@
 #include <QRect>
 #include <QRgb>
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-namespace tw::media {
+#include "media/media_limits.h"
 
-// Frame delays in milliseconds are kept inside this range.
-inline constexpr int kMinFrameDelayMs = 50;
-inline constexpr int kMaxFrameDelayMs = 10000;
-// All frames of one file together may hold at most this many decoded pixels.
-inline constexpr long long kMaxAnimationPixels = 256LL * 1024 * 1024;
+namespace tw::media {
 
 // The delay in milliseconds of a frame whose GIF delay is `hundredths` (clamped to the range).
 int FrameDelayMs(int hundredths);
@@ -29,7 +24,8 @@ class GifAnimation {
   // Decodes every frame of a GIF held in memory; the canvas then shows frame 0. Throws
   // tw::Error with the decoder's text ("GIF encoded data is corrupt", "Unknown GIF version",
   // ...) or when a limit is exceeded. Frames complete before a later fault are kept.
-  static GifAnimation Decode(std::span<const std::byte> bytes);
+  // With `max_frames` > 0, reading stops after that many frames.
+  static GifAnimation Decode(std::span<const std::uint8_t> bytes, int max_frames = 0);
 
   int FrameCount() const { return static_cast<int>(m_frames.size()); }
   // The frame the canvas shows, -1 when there are no frames.
@@ -55,7 +51,11 @@ class GifAnimation {
     int delay_ms = kMinFrameDelayMs;
   };
 
+  QRect ClippedRect(const Frame& frame) const;
   QRect Draw(const Frame& frame);
+  QRect Dispose(const Frame& frame);
+  // Prepares and draws frame `index` on the canvas as it stands.
+  QRect Enter(int index);
 
   std::vector<Frame> m_frames;
   QImage m_canvas;

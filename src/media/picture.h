@@ -2,16 +2,11 @@
 
 #include <QImage>
 
-#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
 namespace tw::media {
-
-// Limits that keep a hostile picture file to an error instead of a crash or all the memory.
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr long long kMaxPicturePixels = 64LL * 1024 * 1024;
-inline constexpr int kMaxJpegScans = 100;
 
 // The picture format chosen by a file name's extension (letter case ignored).
 enum class PictureFormat { Bitmap, Icon, Wmf, Emf, Jpeg, Gif };
@@ -25,7 +20,7 @@ std::string PictureExtension(const std::string& path);
 PictureFormat PictureFormatFor(const std::string& extension);
 
 // Decodes a whole picture file held in memory. Throws tw::Error with the decoder's text.
-QImage DecodePicture(std::span<const std::byte> bytes, PictureFormat format);
+QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format);
 
 // Reads the file at `path` and decodes it by its extension. Throws "Unknown picture file
 // extension (.%s)", "Cannot open file %s" (the name as given) or the decoder's text.

@@ -1,0 +1,134 @@
+#include "media/metafile.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+}
+#include <emf2svg.h>
+
+#include "formats/error.h"
+#include "media/media_limits.h"
+
+namespace tw::media {
+namespace {
+
+const char kInvalidText[] = "Metafile is not valid";
+
+// Both metafile kinds are turned into SVG by their libraries and drawn here by Qt SVG.
+QImage RenderSvg(const QByteArray& svg, QSize size) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid())
+    throw Error(kInvalidText);
+  if (size.isEmpty())
+    size = renderer.defaultSize();
+  if (!PictureSizeAllowed(size.width(), size.height()))
+    throw Error(kInvalidText);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull())
+    throw Error(kInvalidText);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  painter.end();
+  return image;
+}
+
+struct WmfApi {
+  wmfAPI* api = nullptr;
+  ~WmfApi() {
+    if (api != nullptr)
+      wmf_api_destroy(api);
+  }
+};
+
+}  // namespace
+
+QImage DecodeWmf(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty())
+    throw Error(kInvalidText);
+  // libwmf reads through a non-const pointer; give it its own copy.
+  std::vector<unsigned char> data(bytes.begin(), bytes.end());
+  wmfAPI_Options options{};
+  options.function = wmf_svg_function;
+  WmfApi holder;
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR;
+  if (wmf_api_create(&holder.api, flags, &options) != wmf_E_None)
+    throw Error(kInvalidText);
+  wmfAPI* api = holder.api;
+  if (wmf_mem_open(api, data.data(), static_cast<long>(data.size())) != wmf_E_None) {
+    throw Error(kInvalidText);
+  }
+  wmfD_Rect bbox{};
+  if (wmf_scan(api, 0, &bbox) != wmf_E_None)
+    throw Error(kInvalidText);
+  unsigned int width = 0;
+  unsigned int height = 0;
+  if (wmf_display_size(api, &width, &height, 96, 96) != wmf_E_None ||
+      !PictureSizeAllowed(width, height)) {
+    throw Error(kInvalidText);
+  }
+  wmf_svg_t* device = WMF_SVG_GetData(api);
+  device->out = wmf_stream_create(api, nullptr);
+  if (device->out == nullptr)
+    throw Error(kInvalidText);
+  static char description[] = "picture";
+  device->Description = description;
+  device->bbox = bbox;
+  device->width = width;
+  device->height = height;
+  const wmf_error_t played = wmf_play(api, 0, &bbox);
+  char* svg = nullptr;
+  unsigned long svg_length = 0;
+  wmf_stream_destroy(api, device->out, &svg, &svg_length);
+  device->out = nullptr;
+  if (played != wmf_E_None || svg == nullptr)
+    throw Error(kInvalidText);
+  const QByteArray svg_bytes(svg, static_cast<qsizetype>(svg_length));
+  return RenderSvg(svg_bytes, QSize(static_cast<int>(width), static_cast<int>(height)));
+}
+
+QImage DecodeEmf(std::span<const std::uint8_t> bytes) {
+  // The header record: type 1, then its size, then the bounds in device units (inclusive).
+  constexpr std::size_t kHeaderMinimum = 88;
+  const auto read32 = [&bytes](std::size_t at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+  };
+  if (bytes.size() < kHeaderMinimum || read32(0) != 1 || read32(40) != 0x464D4520) {
+    throw Error(kInvalidText);
+  }
+  const long long width = static_cast<long long>(read32(16)) - read32(8) + 1;
+  const long long height = static_cast<long long>(read32(20)) - read32(12) + 1;
+  if (!PictureSizeAllowed(width, height))
+    throw Error(kInvalidText);
+  std::vector<char> data(bytes.begin(), bytes.end());
+  generatorOptions options{};
+  static char name_space[] = "";
+  options.nameSpace = name_space;
+  options.verbose = false;
+  options.emfplus = true;
+  options.svgDelimiter = true;
+  options.imgWidth = static_cast<double>(width);
+  options.imgHeight = static_cast<double>(height);
+  char* svg = nullptr;
+  std::size_t svg_length = 0;
+  const int ok = emf2svg(data.data(), data.size(), &svg, &svg_length, &options);
+  if (ok == 0 || svg == nullptr) {
+    std::free(svg);
+    throw Error(kInvalidText);
+  }
+  const QByteArray svg_bytes(svg, static_cast<qsizetype>(svg_length));
+  std::free(svg);
+  return RenderSvg(svg_bytes, QSize(static_cast<int>(width), static_cast<int>(height)));
+}
+
+}  // namespace tw::media
