@@ -37,14 +37,24 @@ std::string ReadablePath(const std::string& path) {
 Game::Game(Stage& stage, std::vector<std::uint8_t> default_skin)
     : m_stage(stage), m_default_skin(std::move(default_skin)) {}
 
+void Game::SetGamePath(const std::string& path) {
+  m_game_path = path;
+  m_game_path_base = platform::CurrentDirectory();
+}
+
 void Game::Load(const std::string& given_path) {
   // 1. Empty the inventory.
   m_inventory.clear();
   m_image_count = 0;
   m_stage.ClearInventory();
 
-  // 2. Find the file: as given, else beside the executable; otherwise end silently.
+  // 2. Find the file: as given, else beside the executable; otherwise end silently. A
+  // relative game path is taken against the directory that was current when it was given,
+  // since every load moves the current directory to the game's folder.
   std::string path = given_path;
+  if (!given_path.empty() && given_path.front() != '/' && given_path == m_game_path) {
+    path = m_game_path_base + given_path;
+  }
   if (!platform::FileExists(path)) {
     path = platform::ExecutableDirectory() + given_path;
     if (!platform::FileExists(path))
@@ -128,7 +138,7 @@ void Game::BitBtn1Click() {
   std::string chosen = m_stage.ChooseGameFile();
   if (chosen.empty())
     return;
-  m_game_path = chosen;
+  SetGamePath(chosen);
   Load(m_game_path);
   m_stage.SetMainWindowVisible(true);
   m_stage.SetWelcomeVisible(false);

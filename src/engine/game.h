@@ -57,7 +57,9 @@ class Game {
 
   // Session state.
   const std::string& GamePath() const { return m_game_path; }
-  void SetGamePath(const std::string& path) { m_game_path = path; }
+  // Sets the game path; a relative path keeps meaning the file it names now, after loads
+  // have changed the current directory.
+  void SetGamePath(const std::string& path);
   const std::string& CurrentNode() const { return m_current_node; }
   std::int32_t Score() const { return m_score; }
   std::int32_t Maximum() const { return m_maximum; }
@@ -86,6 +88,8 @@ class Game {
   formats::TMemIniFile m_game_model;
   formats::TMemIniFile m_skin_model;
   std::string m_game_path;
+  // The current directory (with "/") when the game path was given.
+  std::string m_game_path_base;
   std::string m_current_node;
   std::int32_t m_score = 0;
   std::int32_t m_maximum = 0;

@@ -42,6 +42,11 @@ std::string InventoryLine(const engine::Game& game) {
   return line;
 }
 
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = text.find_first_not_of(' ');
+  return begin == std::string::npos ? "" : text.substr(begin);
+}
+
 int RunPlay(const std::vector<std::string>& args) {
   std::string game_file;
   std::string script;
@@ -70,6 +75,7 @@ int RunPlay(const std::vector<std::string>& args) {
   std::istream& input = script.empty() ? std::cin : script_stream;
   bool interactive = script.empty() && ::isatty(STDIN_FILENO);
 
+  const std::string start_directory = platform::CurrentDirectory();
   CommandSource commands(input);
   TerminalStage stage(stdout, commands);
   auto skin = DefaultSkinArchive();
@@ -149,7 +155,7 @@ int RunPlay(const std::vector<std::string>& args) {
         Guarded(stage, [&] { game.Oprogramie1Click(); });
     } else if (command.rfind("open ", 0) == 0) {
       // The welcome window's button and the menu's item run the same open command.
-      stage.SetPendingOpen(command.substr(5));
+      stage.SetPendingOpen(Trimmed(command.substr(5)), start_directory);
       Guarded(stage, [&] { game.BitBtn1Click(); });
     } else if (command == "inv") {
       stage.Print(InventoryLine(game));

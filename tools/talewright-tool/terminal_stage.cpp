@@ -324,7 +324,7 @@ std::string TerminalStage::ChooseGameFile() {
   m_pending_open.clear();
   // The open dialog only lets an existing file through.
   if (!platform::FileExists(chosen)) {
-    Print("[open: no such file: " + DisplayText(chosen) + "]");
+    Print("[open: no such file: " + DisplayText(m_pending_shown) + "]");
     return "";
   }
   return chosen;

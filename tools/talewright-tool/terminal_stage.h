@@ -31,8 +31,12 @@ class TerminalStage : public engine::Stage {
 
   // The game whose current node heads each shown node; set before the first load.
   void SetGame(const engine::Game* game) { m_game = game; }
-  // The path that the next open dialog yields (the `open PATH` command).
-  void SetPendingOpen(const std::string& path) { m_pending_open = path; }
+  // The path that the next open dialog yields (the `open PATH` command); a relative path is
+  // taken against `base` (with "/"), as the dialog would yield a full path.
+  void SetPendingOpen(const std::string& path, const std::string& base) {
+    m_pending_open = (path.empty() || path.front() == '/') ? path : base + path;
+    m_pending_shown = path;
+  }
 
   // Whether the button that a command names is visible on the selected page of a shown main
   // window.
@@ -85,6 +89,7 @@ class TerminalStage : public engine::Stage {
   const engine::Game* m_game = nullptr;
   std::string m_announced;
   std::string m_pending_open;
+  std::string m_pending_shown;
   engine::ActionPage m_page = engine::ActionPage::TabSheet1;
   bool m_visible[8] = {};
   std::string m_labels[4];

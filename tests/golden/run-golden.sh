@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Replays one golden play-through: run-golden.sh TOOL DIR
+#
+# DIR/game.txt names the game's INI source, relative to DIR, on its first line. The folder of
+# that source is copied into a private work area as games/, with every *.ini enciphered into a
+# .mud of the same name by `TOOL encode`, so the game is loaded the real way. Further lines of
+# game.txt may say:
+#   play: ARG     the argument given to `play` instead of games/NAME.mud
+#   bin: FILE     moves games/FILE beside the executable (the tool is copied to bin/)
+# The tool then plays ARG with DIR/moves.txt as its script, from the work area as current
+# directory and with a private temporary directory; its standard output, with the work area's
+# path written as <tmp>, must equal DIR/expected.txt.
+set -euo pipefail
+tool=$1
+dir=$(cd "$2" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/games" "$work/bin" "$work/tmp"
+mkdir -m 700 "$work/run"
+cp "$tool" "$work/bin/talewright-tool"
+
+source_line=$(head -n 1 "$dir/game.txt")
+source_ini="$dir/$source_line"
+[ -f "$source_ini" ] || { echo "no game source $source_ini" >&2; exit 1; }
+source_dir=$(dirname "$source_ini")
+for file in "$source_dir"/*; do
+  [ -f "$file" ] || continue
+  name=$(basename "$file")
+  case "$name" in
+    game.txt | moves.txt | expected.txt) ;;
+    *.ini) "$tool" encode "$file" "$work/games/${name%.ini}.mud" ;;
+    *) cp "$file" "$work/games/$name" ;;
+  esac
+done
+
+base=$(basename "$source_line")
+play_arg="games/${base%.ini}.mud"
+while IFS= read -r line; do
+  case "$line" in
+    play:*) play_arg=$(echo "${line#play:}" | sed 's/^ *//') ;;
+    bin:*) mv "$work/games/$(echo "${line#bin:}" | sed 's/^ *//')" "$work/bin/" ;;
+  esac
+done < <(tail -n +2 "$dir/game.txt")
+
+actual="$work/actual.txt"
+(cd "$work" && env -u DISPLAY TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
+    "$work/bin/talewright-tool" play "$play_arg" --script "$dir/moves.txt") \
+  | sed "s|$work|<tmp>|g" > "$actual"
+
+if ! diff -u "$dir/expected.txt" "$actual"; then
+  echo "golden transcript differs: $dir" >&2
+  [ -n "${TW_GOLDEN_UPDATE:-}" ] && cp "$actual" "$dir/expected.txt"
+  exit 1
+fi
