@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ namespace tw::app {
 class AnimatedImage;
 class DragStrip;
 class ImageButton;
+class ReadmeViewer;
 class StillImage;
 class TFAbout;
 class TFAutor;
@@ -130,6 +132,13 @@ class TFGra : public QWidget, public engine::Stage {
   QAction* Koniec1 = nullptr;
   QTimer* MessTim = nullptr;
 
+  // Ends the program (BClose, Koniec1, closing this window). Defaults to
+  // QCoreApplication::quit; tests replace it.
+  std::function<void()> OnQuit;
+
+  // The readme viewer, once the readme command has opened it (owned by this window).
+  ReadmeViewer* Readme() const { return m_readme; }
+
   // --- Handlers of this window.
   void ShowBanner(const QString& text);
   void MessTimTimer();
@@ -184,6 +193,7 @@ class TFGra : public QWidget, public engine::Stage {
   TFWelcome* m_welcome = nullptr;
   TFAutor* m_autor = nullptr;
   TFAbout* m_about = nullptr;
+  ReadmeViewer* m_readme = nullptr;
   QImage m_item_placeholder;
 };
 

@@ -1,0 +1,20 @@
+#include "app/error_guard.h"
+
+#include <QString>
+
+#include "app/dialogs.h"
+#include "formats/error.h"
+#include "formats/win1250.h"
+
+namespace tw::app {
+
+void ReportError(QWidget* parent, const std::string& message) noexcept {
+  try {
+    const std::string text = formats::Win1250ToUtf8(ErrorReportText(message));
+    ShowErrorBox(parent, QString::fromStdString(text));
+  } catch (...) {
+    // The report itself failed (out of memory at worst); there is nobody left to tell.
+  }
+}
+
+}  // namespace tw::app

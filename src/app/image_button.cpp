@@ -1,0 +1,114 @@
+#include "app/image_button.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace tw::app {
+
+ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover, false);
+  resize(0, 0);
+}
+
+void ImageButton::SetPictures(const QImage& bitmap, const QImage& bitmap_over,
+                              const QImage& bitmap_up) {
+  m_bitmap_over = bitmap_over;
+  m_bitmap_up = bitmap_up;
+  SetBitmap(bitmap);
+}
+
+void ImageButton::SetBitmap(const QImage& bitmap) {
+  m_bitmap = bitmap;
+  ShowPicture(m_bitmap);
+}
+
+void ImageButton::SetBitmapOver(const QImage& bitmap_over) {
+  m_bitmap_over = bitmap_over;
+}
+
+void ImageButton::SetBitmapUp(const QImage& bitmap_up) {
+  m_bitmap_up = bitmap_up;
+}
+
+const QImage& ImageButton::Drawn() const {
+  return m_release_drawn ? m_release : m_shown;
+}
+
+QSize ImageButton::sizeHint() const {
+  return Drawn().size();
+}
+
+void ImageButton::ShowPicture(const QImage& picture) {
+  m_shown = picture;
+  m_release_drawn = false;
+  m_release = QImage();
+  resize(m_shown.size());
+  update();
+}
+
+void ImageButton::DrawPicture(const QImage& picture) {
+  m_release = picture;
+  m_release_drawn = true;
+  resize(picture.size());
+  update();
+}
+
+void ImageButton::paintEvent(QPaintEvent* /*event*/) {
+  if (m_shown.isNull() && !m_bitmap.isNull()) {
+    // A button that never had a picture shown starts with its normal one.
+    m_shown = m_bitmap;
+    if (!m_release_drawn && size() != m_shown.size()) {
+      resize(m_shown.size());
+    }
+  }
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Button));
+  const QImage& picture = Drawn();
+  if (!picture.isNull()) {
+    painter.drawImage(QPoint(0, 0), picture);
+  }
+}
+
+void ImageButton::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  if (isEnabled() && !m_bitmap_over.isNull()) {
+    ShowPicture(m_bitmap_over);
+  }
+}
+
+void ImageButton::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  if (isEnabled() && !m_bitmap.isNull()) {
+    ShowPicture(m_bitmap);
+  }
+}
+
+void ImageButton::mousePressEvent(QMouseEvent* event) {
+  // A press changes no picture; the base class only tracks the button state for the click.
+  QAbstractButton::mousePressEvent(event);
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  QPointer<ImageButton> self(this);
+  // The base class emits `clicked` when the release completes a click over the button; the
+  // handler may hide the button, change the page or even delete the window.
+  QAbstractButton::mouseReleaseEvent(event);
+  if (self.isNull() || event->button() != Qt::LeftButton || !isEnabled()) {
+    return;
+  }
+  QWidget* top = window();
+  const bool under_cursor =
+      isVisible() && rect().contains(position) && top->childAt(mapTo(top, position)) == this;
+  const QImage& picture = under_cursor ? m_bitmap_up : m_bitmap;
+  // An empty picture would shrink the button to nothing; it keeps its drawing instead.
+  if (!picture.isNull()) {
+    DrawPicture(picture);
+  }
+}
+
+}  // namespace tw::app

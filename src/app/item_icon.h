@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+namespace tw::app {
+
+// The item placeholder bitmap `ITEM`: 32 x 32, 24-bit, white background.
+QImage ItemPlaceholderBitmap();
+
+// The icon made from a placeholder bitmap: every pixel of exactly white (0xFFFFFF) becomes
+// transparent. A fresh image each call.
+QImage PlaceholderIcon(const QImage& bitmap);
+
+// The inventory icon for `path`: the Windows icon file at that path, fitted into 32 x 32, or
+// PlaceholderIcon(placeholder) when the path is empty, missing or no icon. Never throws.
+QImage LoadItemIcon(const std::string& path, const QImage& placeholder);
+
+}  // namespace tw::app
