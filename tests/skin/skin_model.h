@@ -1,0 +1,49 @@
+#pragma once
+
+// Helpers for tests that build skin models from text and fixture pictures.
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/mem_ini_file.h"
+#include "formats/string_list.h"
+
+namespace tw::skin::testing {
+
+// A skin model holding `text` (lines separated by "\n").
+inline formats::TMemIniFile SkinModel(std::string_view text) {
+  formats::TStringList lines;
+  lines.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  formats::TMemIniFile model;
+  model.SetStrings(lines);
+  return model;
+}
+
+// A fixture file of tests/data/skin, whole.
+inline std::vector<std::uint8_t> Fixture(std::string_view name) {
+  std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/skin/" + std::string(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Upper-case hex text of `bytes`, as skin files carry pictures.
+inline std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (std::uint8_t byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+// "KEY=<hex of the fixture>\n".
+inline std::string PictureLine(std::string_view key, std::string_view fixture) {
+  return std::string(key) + "=" + Hex(Fixture(fixture)) + "\n";
+}
+
+}  // namespace tw::skin::testing
