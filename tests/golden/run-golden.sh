@@ -3,7 +3,8 @@
 #
 # DIR/game.txt names the game's INI source, relative to DIR, on its first line. The folder of
 # that source is copied into a private work area as games/, with every *.ini enciphered into a
-# .mud of the same name by `TOOL encode`, so the game is loaded the real way. Further lines of
+# .mud of the same name by `TOOL encode` (built .mud files are left behind), so the game is
+# loaded the real way. Further lines of
 # game.txt may say:
 #   play: ARG     the argument given to `play` instead of games/NAME.mud
 #   bin: FILE     moves games/FILE beside the executable (the tool is copied to bin/)
@@ -28,7 +29,7 @@ for file in "$source_dir"/*; do
   [ -f "$file" ] || continue
   name=$(basename "$file")
   case "$name" in
-    game.txt | moves.txt | expected.txt) ;;
+    game.txt | moves.txt | expected.txt | *.mud) ;;
     *.ini) "$tool" encode "$file" "$work/games/${name%.ini}.mud" ;;
     *) cp "$file" "$work/games/$name" ;;
   esac

@@ -82,6 +82,11 @@ int RunPlay(const std::vector<std::string>& args) {
   engine::Game game(stage, std::vector<std::uint8_t>(skin.begin(), skin.end()));
   stage.SetGame(&game);
 
+  if (interactive) {
+    stage.Print(
+        "Commands: 1-4 (choices), up down left right, ok (item), end, replay, endgame, "
+        "open PATH, info, readme, about, inv, quit.");
+  }
   // Program start: the argument is loaded at once; the main window is shown only when it
   // names an existing file as given, else the welcome window.
   bool shown = platform::FileExists(game_file);
