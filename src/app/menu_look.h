@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
 #include <QSize>
-#include <memory>
+
+#include "app/info_pictures.h"
 
 class QAction;
 class QStyle;
@@ -39,13 +41,34 @@ FlatMenuColors DeriveFlatMenuColors(const QPalette& palette, int depth);
 // Bits per pixel of the primary screen (32 when there is none).
 int DisplayDepth();
 
+// Size of one menu item in the flat style for font metrics `metrics`, the item's `text`
+// (caption, then optionally a tab and the shortcut text) and its glyph size: a separator is
+// kSeparatorHeight high; another item is as high as the font's height plus three quarters of it
+// (rounded), at least the glyph's height plus 4, and as wide as max(24, glyph width) + 10 + the
+// width of caption, shortcut and "WWW" written together, with no width for one access-key "&".
+QSize FlatItemSize(const QFontMetrics& metrics, const QString& text, QSize glyph, bool separator);
+
+// Glyph effects. Each takes an opaque glyph whose bottom-left pixel's colour is transparent and
+// returns an ARGB picture with those pixels transparent.
+// Every channel lightened by `percent` (the look of an enabled, unselected item).
+QImage LightenedGlyph(const QImage& glyph, int percent);
+// Every pixel grey at the level of its channel average plus 90, at most 240 (disabled item).
+QImage GreyedGlyph(const QImage& glyph);
+// The glyph's shape filled with `color` (the shadow under a selected item's glyph).
+QImage GlyphShadow(const QImage& glyph, QColor color);
+// The shadow colour of a selected glyph: `selection` with red and blue reduced by 50 and
+// green by 48, none below 0.
+QColor ShadowColor(QColor selection);
+
 // A popup menu that draws every item itself in the flat style: a 24-pixel shaded picture
 // column, lightened colours, framed selection, glyph effects.
 //
 // Items are ordinary QActions added with addAction/addSeparator. The shortcut shown at the
-// right is the part of the action's text after a tab ("&Otwórz plik z grą\tCtrl+O"); no key
-// is bound, so the shortcut works nowhere. The glyph is the action's icon, drawn unscaled at
-// the icon's natural size; pixels of the colour of its bottom-left pixel are transparent.
+// right is the part of the action's text after a tab ("&Otwórz plik z grą\tCtrl+O"); do not
+// set QAction::shortcut: no key is bound, so the shortcut text is only shown. The glyph is the
+// action's icon (an opaque picture, see SetGlyph), drawn unscaled at its natural size; pixels
+// of the colour of its bottom-left pixel are not drawn. The menu's font is the platform's menu
+// font.
 class FlatMenu : public QMenu {
   Q_OBJECT
  public:
@@ -58,11 +81,12 @@ class FlatMenu : public QMenu {
   // Derives the colours again for a display of `depth` bits per pixel (tests, palette change).
   void SetDisplayDepth(int depth);
 
-  // Size of one item: a separator is kSeparatorHeight high; other items are as high as the
-  // font's height plus three quarters of it, at least the glyph's height plus 4, and as wide
-  // as max(24, glyph width) + 10 + the width of caption, shortcut and "WWW" together, with no
-  // width for an access-key "&".
+  // FlatItemSize of `action` in this menu's font.
   QSize ItemSize(const QAction* action) const;
+  // The total advance of the shortcut texts column that QMenu adds to every item's width
+  // (the widest text after a tab among the visible items); the item sizes are reduced by it
+  // so that the menu comes out exactly as wide as the widest FlatItemSize.
+  int ShortcutColumnWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -71,15 +95,15 @@ class FlatMenu : public QMenu {
  private:
   void DrawItem(QPainter& painter, const QAction* action, const QRect& rect, bool selected) const;
 
-  std::unique_ptr<QStyle> m_style;
+  QStyle* m_style = nullptr;  // owned as a child object
   FlatMenuColors m_colors;
   int m_depth = 32;
 };
 
-// The glyph pictures of the main menu (our own art): transparent colour = bottom-left pixel.
-QImage OpenGameGlyph();  // 16 x 16, open folder with a curved arrow, red background
-QImage AuthorGlyph();    // 16 x 16, black standing figure on grey
-QImage ReadmeGlyph();    // 18 x 18, purple book with a yellow question mark, red background
+// Gives `action` the glyph `glyph` (kept as its icon, unchanged).
+void SetGlyph(QAction* action, const QImage& glyph);
+// The glyph of `action` as SetGlyph gave it (from its icon at natural size); null if none.
+QImage GlyphOf(const QAction* action);
 
 // The nine items of the main window's popup menu, created by AddMainMenuItems.
 struct MainMenuItems {
