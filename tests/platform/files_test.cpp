@@ -1,0 +1,146 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/error.h"
+
+namespace tw::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tw-files-XXXXXX";
+    m_dir = ::mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::string m_dir;
+};
+
+TEST_F(FilesTest, FileExistsOnlyForFiles) {
+  Write("file.txt", "x");
+  fs::create_directory(Path("folder"));
+  fs::create_symlink(Path("file.txt"), Path("link_to_file"));
+  fs::create_symlink(Path("folder"), Path("link_to_folder"));
+  struct Case {
+    const char* name;
+    std::string path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"plain_file", Path("file.txt"), true},
+      {"empty_path", "", false},
+      {"directory", Path("folder"), false},
+      {"directory_with_slash", Path("folder") + "/", false},
+      {"missing", Path("none.txt"), false},
+      {"link_to_file", Path("link_to_file"), true},
+      {"link_to_directory", Path("link_to_folder"), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileExists(c.path), c.exists) << c.name;
+}
+
+TEST_F(FilesTest, ExecutableDirectoryHoldsThisProgram) {
+  std::string directory = ExecutableDirectory();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_EQ(directory.back(), '/');
+  EXPECT_EQ(directory.front(), '/');
+  EXPECT_TRUE(FileExists(directory + fs::read_symlink("/proc/self/exe").filename().string()));
+}
+
+TEST_F(FilesTest, ChangeDirectoryMovesAndReportsFailure) {
+  std::string before = CurrentDirectory();
+  ChangeDirectory(m_dir);
+  EXPECT_EQ(CurrentDirectory(), fs::canonical(m_dir).string() + "/");
+  try {
+    ChangeDirectory(Path("missing"));
+    FAIL() << "no failure";
+  } catch (const tw::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "I/O error 2");
+  }
+  ChangeDirectory(before);
+}
+
+TEST_F(FilesTest, ReadWholeFileReadsEveryByte) {
+  std::string bytes("a\0b\r\n\xFF", 6);
+  Write("data.bin", bytes);
+  std::vector<std::uint8_t> read = ReadWholeFile(Path("data.bin"));
+  EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+  Write("empty.bin", "");
+  EXPECT_TRUE(ReadWholeFile(Path("empty.bin")).empty());
+  EXPECT_THROW(ReadWholeFile(Path("missing.bin")), tw::Error);
+  EXPECT_THROW(ReadWholeFile(m_dir), tw::Error);
+}
+
+TEST_F(FilesTest, WriteReplacesFileAndLeavesNoTemporary) {
+  const std::uint8_t first[] = {1, 2, 3};
+  const std::uint8_t second[] = {9};
+  WriteFileAtomically(Path("out.ski"), first);
+  WriteFileAtomically(Path("out.ski"), second);
+  EXPECT_EQ(Read(Path("out.ski")), "\x09");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, PlantedLinkIsReplacedNeverFollowed) {
+  Write("victim.txt", "precious");
+  fs::create_symlink(Path("victim.txt"), Path("Zazud.ski"));
+  const std::uint8_t skin[] = {'P', 'K'};
+  WriteDefaultSkin(Path("Zazud.ski"), skin);
+  EXPECT_EQ(Read(Path("victim.txt")), "precious");
+  EXPECT_FALSE(fs::is_symlink(Path("Zazud.ski")));
+  EXPECT_EQ(Read(Path("Zazud.ski")), "PK");
+}
+
+TEST_F(FilesTest, DanglingLinkIsReplacedNotCreatedThrough) {
+  fs::create_symlink(Path("elsewhere.txt"), Path("Zazud.ski"));
+  const std::uint8_t skin[] = {'P', 'K'};
+  WriteDefaultSkin(Path("Zazud.ski"), skin);
+  EXPECT_FALSE(fs::exists(Path("elsewhere.txt")));
+  EXPECT_EQ(Read(Path("Zazud.ski")), "PK");
+}
+
+TEST_F(FilesTest, WriteFailureNamesThePath) {
+  const std::uint8_t skin[] = {'P', 'K'};
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  fs::create_directory(Path("folder"));
+  const Case cases[] = {
+      {"missing_directory", Path("no/such/dir/Zazud.ski")},
+      {"name_is_a_directory", Path("folder")},
+      {"empty_path", ""},
+  };
+  for (const Case& c : cases) {
+    try {
+      WriteDefaultSkin(c.path, skin);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const tw::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Can not save data to the \"" + c.path + "\" file")
+          << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw::platform
