@@ -1,0 +1,169 @@
+// The loader: its steps in order, where each failure ends it, and what it leaves behind.
+#include <filesystem>
+
+#include "engine/game_fixture.h"
+#include "formats/zip_reader.h"
+
+namespace tw::engine::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::vector<std::string> kStartOnly = {"[Start]", "Typ=E", "OC=1", "O_0=Hello"};
+
+std::vector<std::string> With(std::vector<std::string> header,
+                              const std::vector<std::string>& rest = kStartOnly) {
+  header.insert(header.begin(), "[Projekt]");
+  header.insert(header.end(), rest.begin(), rest.end());
+  return header;
+}
+
+class LoaderTest : public GameFixture {};
+
+TEST_F(LoaderTest, StepsInOrder) {
+  CopyData("skin_with_keys.ski", "look.ski");
+  WriteFile("tune.mid", "x");
+  WriteFile("Readme.txt", "x");
+  std::string path = WriteGame(
+      "game.mud", With({"Skin=look.ski", "Max=7", "Nazwa=Gra", "Xywa=Autor", "MIDI=tune.mid"}));
+  game.SetGamePath(path);
+  game.Load(path);
+  EXPECT_EQ(stage.calls, (Calls{
+                             "ClearInventory",
+                             "ApplySkin Width=",  // the earlier (empty) skin once more
+                             "ApplySkin Width=640",
+                             "SetCaption Gra by Autor",
+                             "PlayMusic tune.mid",
+                             "SetReadmeEnabled 1",
+                             "SetText[]",
+                             "SelectPicturePage Nic",
+                             "ClearAnimation",
+                             "SetText[Hello]",
+                             "SelectPicturePage Nic",
+                             "SelectActionPage Koniec",
+                         }));
+  EXPECT_EQ(platform::CurrentDirectory(), std::filesystem::canonical(m_dir).string() + "/");
+  EXPECT_EQ(game.Maximum(), 7);
+  EXPECT_TRUE(game.ScoreReport());
+  EXPECT_EQ(game.CurrentNode(), "Start");
+  EXPECT_EQ(game.SkinModel().ReadInteger("Main", "Height", 0), 480);
+
+  // The next load applies this game's skin first.
+  stage.Clear();
+  game.Load(path);
+  EXPECT_EQ(stage.calls[1], "ApplySkin Width=640");
+}
+
+TEST_F(LoaderTest, MissingGameOnlyEmptiesTheInventory) {
+  game.Load(Path("none.mud"));
+  game.Load("");
+  EXPECT_EQ(stage.calls, (Calls{"ClearInventory", "ClearInventory"}));
+}
+
+TEST_F(LoaderTest, DefaultsOfTheHeader) {
+  std::string path = WriteGame("game.mud", With({}));
+  game.Load(path);
+  EXPECT_EQ(CallsAfter("ApplySkin Width=")[1], "SetCaption Dazaro by Xywa");
+  EXPECT_FALSE(game.ScoreReport());
+  EXPECT_EQ(std::count(stage.calls.begin(), stage.calls.end(), "SetReadmeEnabled 0"), 1);
+}
+
+TEST_F(LoaderTest, DefaultSkinIsWrittenToTheTemporaryDirectory) {
+  std::string path = WriteGame("game.mud", With({"Skin=missing.ski"}));
+  Game game{stage, {'d', 'e', 'f'}};
+  // A link planted at the name is replaced, the file it points to stays as it was.
+  WriteFile("victim", "keep");
+  std::filesystem::create_symlink(Path("victim"), Path("run/Zazud.ski"));
+  // The bytes handed over are no archive: the load stops at the skin, after writing them.
+  EXPECT_THROW(game.Load(path), formats::ArchiveError);
+  std::ifstream in(Path("run/Zazud.ski"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "def");
+  std::ifstream victim(Path("victim"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+}
+
+TEST_F(LoaderTest, SkinThatIsNoArchiveStopsTheLoadAfterTheGameModel) {
+  std::string first = WriteGame("first.mud", With({"Nazwa=First", "Max=3"}));
+  game.Load(first);
+  WriteFile("plain.ski", "just text");
+  std::string second =
+      WriteGame("second.mud", With({"Nazwa=Second", "Skin=plain.ski"}, {"[Start]", "Typ=S"}));
+  stage.Clear();
+  try {
+    game.Load(second);
+    FAIL() << "no failure";
+  } catch (const formats::ArchiveError& e) {
+    EXPECT_EQ(e.Code(), 28);
+  }
+  EXPECT_EQ(stage.calls, (Calls{"ClearInventory", "ApplySkin Width="}));
+  EXPECT_EQ(game.GameModel().ReadString("Projekt", "Nazwa", ""), "Second");
+  EXPECT_EQ(game.Maximum(), 3);
+}
+
+TEST_F(LoaderTest, ArchiveWithoutSkinFileGivesEmptySkinModel) {
+  CopyData("skin_with_keys.ski", "look.ski");
+  CopyData("skin_without_member.ski", "bare.ski");
+  game.Load(WriteGame("a.mud", With({"Skin=look.ski"})));
+  stage.Clear();
+  game.Load(WriteGame("b.mud", With({"Skin=bare.ski", "Nazwa=B"})));
+  EXPECT_TRUE(game.SkinModel().Sections().empty());
+  ASSERT_GE(stage.calls.size(), 4u);
+  EXPECT_EQ(stage.calls[1], "ApplySkin Width=640");
+  EXPECT_EQ(stage.calls[2], "ApplySkin Width=");
+  EXPECT_EQ(stage.calls[3], "SetCaption B by Xywa");
+}
+
+TEST_F(LoaderTest, RefusedMusicStopsTheLoadAfterTheCaption) {
+  WriteFile("tune.mid", "x");
+  stage.fail_music = true;
+  EXPECT_THROW(game.Load(WriteGame("game.mud", With({"MIDI=tune.mid", "Max=4"}))), tw::Error);
+  EXPECT_EQ(CallsAfter("SetCaption Dazaro by Xywa"), (Calls{"PlayMusic tune.mid"}));
+  EXPECT_EQ(game.Maximum(), 4);
+  EXPECT_EQ(game.CurrentNode(), "");
+}
+
+TEST_F(LoaderTest, MusicNamesGoThroughTheResolverAndMissingMusicIsSkipped) {
+  std::filesystem::create_directory(Path("Sounds"));
+  WriteFile("Sounds/Tune.MID", "x");
+  game.Load(WriteGame("game.mud", With({"MIDI=sounds\\tune.mid"})));
+  EXPECT_EQ(CallsAfter("SetCaption Dazaro by Xywa")[0], "PlayMusic Sounds/Tune.MID");
+  stage.Clear();
+  game.Load(WriteGame("game.mud", With({"MIDI=gone.mid"})));
+  EXPECT_EQ(CallsAfter("SetCaption Dazaro by Xywa")[0], "SetReadmeEnabled 0");
+}
+
+TEST_F(LoaderTest, GameWithoutStartKeepsTheScreenAndCurrentNode) {
+  game.Load(WriteGame("a.mud", With({}, {"[Start]", "Typ=I", "NP=Key", "Jump=Hall", "Fast=1",
+                                         "[Hall]", "Typ=E", "[@Items]", "Key=%Key"})));
+  ASSERT_EQ(game.CurrentNode(), "Hall");
+  ASSERT_EQ(game.Inventory().size(), 1u);
+  stage.Clear();
+  game.Load(WriteGame("b.mud", With({"Nazwa=B"}, {"[Hall]", "Typ=E"})));
+  EXPECT_EQ(stage.calls.back(), "SetReadmeEnabled 0");
+  EXPECT_EQ(game.CurrentNode(), "Hall");
+  EXPECT_TRUE(game.Inventory().empty());
+}
+
+TEST_F(LoaderTest, RelativeGamePathSurvivesTheChangeOfDirectory) {
+  std::filesystem::create_directory(Path("sub"));
+  WriteGame("sub/game.mud", With({}));
+  platform::ChangeDirectory(m_dir);
+  game.SetGamePath("sub/game.mud");
+  game.Load(game.GamePath());
+  ASSERT_EQ(game.CurrentNode(), "Start");
+  stage.Clear();
+  game.Zagrajponownie1Click();  // the current directory is sub/ now
+  EXPECT_EQ(stage.calls.back(), "SelectActionPage Koniec");
+}
+
+TEST_F(LoaderTest, DamagedGameFileStopsBeforeTheModelChanges) {
+  game.Load(WriteGame("good.mud", With({"Nazwa=Good"})));
+  WriteFile("short.mud", "abc");
+  stage.Clear();
+  EXPECT_THROW(game.Load(Path("short.mud")), formats::ECipherException);
+  EXPECT_EQ(stage.calls, (Calls{"ClearInventory"}));
+  EXPECT_EQ(game.GameModel().ReadString("Projekt", "Nazwa", ""), "Good");
+}
+
+}  // namespace
+}  // namespace tw::engine::testing

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/stage.h"
+#include "formats/error.h"
+#include "formats/mem_ini_file.h"
+
+namespace tw::engine::testing {
+
+// A stage that writes every call as one line of text, in call order, and fails where a test
+// tells it to: the media calls for the paths in `failing_paths`, the music calls when
+// `fail_music` / `fail_stop` are set. Questions are answered from `answers` (No when empty).
+class RecordingStage : public Stage {
+ public:
+  std::vector<std::string> calls;
+  std::set<std::string> failing_paths;
+  bool fail_music = false;
+  bool fail_stop = false;
+  std::deque<bool> answers;
+  std::string chosen_file;
+
+  void Clear() { calls.clear(); }
+
+  void SetText(const std::vector<std::string>& lines) override {
+    std::string joined;
+    for (const std::string& line : lines)
+      joined += (joined.empty() ? "" : "|") + line;
+    Log("SetText[" + joined + "]");
+  }
+  void SelectPicturePage(PicturePage page) override {
+    const char* names[] = {"Nic", "RysT", "Anim"};
+    Log(std::string("SelectPicturePage ") + names[static_cast<int>(page)]);
+  }
+  void ClearAnimation() override { Log("ClearAnimation"); }
+  void LoadAnimation(const std::string& path) override { Media("LoadAnimation", path); }
+  void LoadStillPicture(const std::string& path) override { Media("LoadStillPicture", path); }
+  void PlaySound(const std::string& path) override { Media("PlaySound", path); }
+  void PlayMusic(const std::string& path) override {
+    Log("PlayMusic " + path);
+    if (fail_music)
+      throw tw::Error("Music refused");
+  }
+  void StopMusic() override {
+    Log("StopMusic");
+    if (fail_stop)
+      throw tw::Error("No MCI device open");
+  }
+  void SelectActionPage(ActionPage page) override {
+    const char* names[] = {"TabSheet1", "Syt", "Kierunki", "Przedm", "Koniec"};
+    Log(std::string("SelectActionPage ") + names[static_cast<int>(page)]);
+  }
+  void SetButtonVisible(ActionButton button, bool visible) override {
+    const char* names[] = {"b1", "b2", "b3", "b4", "BG", "BD", "BL", "BP"};
+    Log(std::string("SetButtonVisible ") + names[static_cast<int>(button)] + "=" +
+        (visible ? "1" : "0"));
+  }
+  void SetChoiceLabel(int index, const std::string& text) override {
+    Log("SetChoiceLabel " + std::to_string(index) + "=" + text);
+  }
+  void ClearInventory() override { Log("ClearInventory"); }
+  void AddInventoryEntry(const std::string& caption, const std::string& icon_path,
+                         const std::string& description) override {
+    Log("AddInventoryEntry " + caption + "|" + icon_path + "|" + description);
+  }
+  void RemoveInventoryEntry(int index) override {
+    Log("RemoveInventoryEntry " + std::to_string(index));
+  }
+  void ShowBanner(const std::string& text) override { Log("ShowBanner " + text); }
+  void ShowInformation(const std::string& text) override { Log("ShowInformation " + text); }
+  bool AskYesNo(const std::string& text) override {
+    bool yes = !answers.empty() && answers.front();
+    if (!answers.empty())
+      answers.pop_front();
+    Log("AskYesNo " + text);
+    return yes;
+  }
+  void SetCaption(const std::string& caption) override { Log("SetCaption " + caption); }
+  void SetMainWindowVisible(bool visible) override {
+    Log(std::string("SetMainWindowVisible ") + (visible ? "1" : "0"));
+  }
+  void SetWelcomeVisible(bool visible) override {
+    Log(std::string("SetWelcomeVisible ") + (visible ? "1" : "0"));
+  }
+  void SetReadmeEnabled(bool enabled) override {
+    Log(std::string("SetReadmeEnabled ") + (enabled ? "1" : "0"));
+  }
+  void ShowReadme(const std::string& path) override { Log("ShowReadme " + path); }
+  void ShowGameInfo(const formats::TMemIniFile&) override { Log("ShowGameInfo"); }
+  void ShowAbout() override { Log("ShowAbout"); }
+  std::string ChooseGameFile() override {
+    Log("ChooseGameFile");
+    return chosen_file;
+  }
+  void ApplySkin(const formats::TMemIniFile& skin) override {
+    Log("ApplySkin Width=" + skin.ReadString("Main", "Width", ""));
+  }
+
+ private:
+  void Log(const std::string& line) { calls.push_back(line); }
+  void Media(const std::string& call, const std::string& path) {
+    Log(call + " " + path);
+    if (failing_paths.count(path))
+      throw tw::Error("Cannot open file " + path);
+  }
+};
+
+}  // namespace tw::engine::testing
