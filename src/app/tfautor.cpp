@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialogs.h"
 #include "app/gradient.h"
 #include "app/info_window.h"
 #include "formats/mem_ini_file.h"
@@ -105,7 +106,7 @@ void TFAutor::FormShow(const formats::TMemIniFile& game) {
 
 void TFAutor::ShowModal(const formats::TMemIniFile& game) {
   FormShow(game);
-  exec();
+  RunModal(*this);
 }
 
 void TFAutor::Button1Click() {

@@ -14,8 +14,8 @@ namespace tw::app {
 class GradientFill;
 
 // The game-information window "Informacje o grze": the author data of the game's header
-// section "Projekt". The owner calls FormShow(game) and then exec() (or ShowModal(game),
-// which does both), so the window always shows the game loaded at that moment.
+// section "Projekt". The owner calls FormShow(game) and then shows it modally (or calls
+// ShowModal(game), which does both), so the window always shows the game loaded at that moment.
 class TFAutor : public QDialog {
   Q_OBJECT
  public:
@@ -25,7 +25,7 @@ class TFAutor : public QDialog {
   // Unicode); a missing key gives its default, a key present with an empty value gives an
   // empty text. Never throws.
   void FormShow(const formats::TMemIniFile& game);
-  // FormShow(game), then the modal display; returns when the window closes.
+  // FormShow(game), then the modal display (through RunModal); returns when it closes.
   void ShowModal(const formats::TMemIniFile& game);
   // OK: closes the window, ending its modal display.
   void Button1Click();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/dialogs.h"
 #include "app/gradient.h"
 #include "app/info_pictures.h"
 #include "app/info_window.h"
@@ -69,7 +70,7 @@ void TFWelcome::BitBtn2Click() {}
 
 void TFWelcome::BitBtn3Click() {
   if (m_about != nullptr)
-    m_about->exec();
+    RunModal(*m_about);
 }
 
 void TFWelcome::BitBtn4Click() {

@@ -23,7 +23,8 @@ class TFWelcome : public QWidget {
   // Called when the program must end (BitBtn4, closing this window). Defaults to
   // QCoreApplication::quit; tests replace it.
   std::function<void()> OnQuit;
-  // The about window that BitBtn3 shows modally; not owned. Null: the button does nothing.
+  // The about window that BitBtn3 shows modally (through RunModal); not owned. Null: the button
+  // does nothing.
   void SetAboutWindow(TFAbout* about) { m_about = about; }
 
   void BitBtn1Click();

@@ -1,0 +1,249 @@
+// The three info windows on the offscreen platform: layout, the game-information fill from the
+// header, the welcome buttons, the mail link and the gradient fills.
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <string>
+#include <vector>
+
+#include "app/app_test_support.h"
+#include "app/gradient.h"
+#include "app/tfabout.h"
+#include "app/tfautor.h"
+#include "app/tfwelcome.h"
+#include "formats/mem_ini_file.h"
+#include "formats/string_list.h"
+#include "formats/win1250.h"
+
+namespace tw::app {
+namespace {
+
+// A game model from UTF-8 lines, stored as the Windows-1250 bytes a game file holds.
+formats::TMemIniFile GameFrom(const std::vector<std::string>& utf8_lines) {
+  formats::TStringList list;
+  for (const std::string& line : utf8_lines)
+    list.Lines.push_back(formats::Utf8ToWin1250(line));
+  formats::TMemIniFile game;
+  game.SetStrings(list);
+  return game;
+}
+
+struct AutorCase {
+  const char* name;
+  std::vector<std::string> lines;
+  // Expected texts: Nazwa, LAutor, LMiasto, LEmail, Lwww, LTlen, LGG, LSub, LData.
+  std::vector<QString> expected;
+};
+
+class AutorFill : public ::testing::TestWithParam<AutorCase> {};
+
+TEST_P(AutorFill, LabelsShowHeaderOrDefaults) {
+  const AutorCase& c = GetParam();
+  TFAutor autor;
+  autor.FormShow(GameFrom(c.lines));
+  const std::vector<QLabel*> labels = {autor.Nazwa,  autor.LAutor, autor.LMiasto,
+                                       autor.LEmail, autor.Lwww,   autor.LTlen,
+                                       autor.LGG,    autor.LSub,   autor.LData};
+  ASSERT_EQ(labels.size(), c.expected.size());
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(labels[i]->text(), c.expected[i]) << "label " << i;
+  }
+}
+
+const QString kAuthorUnknown = QStringLiteral(" \"Nieznany\" ");
+const QString kNone = QStringLiteral("brak");
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, AutorFill,
+    ::testing::Values(
+        AutorCase{"header_without_author_keys",
+                  {"[Projekt]", "Typ=S"},
+                  {"Talewright Game", kAuthorUnknown, "<nieznane>", kNone, kNone, kNone, kNone, "",
+                   "03-01-01"}},
+        AutorCase{"no_header_section",
+                  {"[Start]", "Typ=E"},
+                  {"Talewright Game", kAuthorUnknown, "<nieznane>", kNone, kNone, kNone, kNone, "",
+                   "03-01-01"}},
+        AutorCase{"present_empty_mail_is_not_default",
+                  {"[Projekt]", "Mail=", "Xywa=", "Data="},
+                  {"Talewright Game", " \"\" ", "<nieznane>", "", kNone, kNone, kNone, "", ""}},
+        AutorCase{"all_keys_with_polish_letters",
+                  {"[Projekt]", "Nazwa=Zamek", "Imie=Łucja", "Xywa=Żmija", "Nazw=Wójcik",
+                   "Miasto=Kraków", "Mail=l@w.pl", "WWW=www.w.pl", "Tlen=lucja", "GG=123",
+                   "Opis=Opowieść", "Data=05-06-07"},
+                  {"Zamek", "Łucja \"Żmija\" Wójcik", "Kraków", "l@w.pl", "www.w.pl", "lucja",
+                   "123", "Opowieść", "05-06-07"}},
+        AutorCase{"keys_match_without_case",
+                  {"[PROJEKT]", "nazwa=Gra", "MIASTO=Łódź"},
+                  {"Gra", kAuthorUnknown, "Łódź", kNone, kNone, kNone, kNone, "", "03-01-01"}},
+        AutorCase{"markup_shown_as_plain_text",
+                  {"[Projekt]", "Nazwa=<b>Gra</b>"},
+                  {"<b>Gra</b>", kAuthorUnknown, "<nieznane>", kNone, kNone, kNone, kNone, "",
+                   "03-01-01"}}),
+    [](const ::testing::TestParamInfo<AutorCase>& info) { return std::string(info.param.name); });
+
+TEST(AutorWindow, SecondGameShowsItsOwnValues) {
+  TFAutor autor;
+  autor.FormShow(GameFrom({"[Projekt]", "Nazwa=Pierwsza", "Mail=a@a.pl", "Tlen=t1"}));
+  EXPECT_EQ(autor.Nazwa->text(), "Pierwsza");
+  autor.FormShow(GameFrom({"[Projekt]", "Nazwa=Druga", "GG=42"}));
+  EXPECT_EQ(autor.Nazwa->text(), "Druga");
+  EXPECT_EQ(autor.LEmail->text(), kNone);
+  EXPECT_EQ(autor.LTlen->text(), kNone);
+  EXPECT_EQ(autor.LGG->text(), "42");
+}
+
+TEST(AutorWindow, LayoutAndLabelsGrowWithText) {
+  TFAutor autor;
+  EXPECT_EQ(autor.windowTitle(), "Informacje o grze");
+  EXPECT_EQ(autor.size(), QSize(371, 157));
+  EXPECT_EQ(autor.minimumSize(), autor.maximumSize());
+  EXPECT_EQ(autor.pos(), QPoint(429, 269));
+  EXPECT_EQ(autor.Button1->geometry(), QRect(288, 127, 75, 25));
+  EXPECT_EQ(autor.Button1->text(), "OK");
+  EXPECT_EQ(autor.LGG->toolTip(), "Kopiuj do schowka");
+  EXPECT_TRUE(autor.LAutor->font().bold());
+  EXPECT_TRUE(autor.LEmail->font().underline());
+  EXPECT_EQ(autor.LData->palette().color(QPalette::WindowText), QColor(0, 0, 64));
+  EXPECT_EQ(autor.LSub->palette().color(QPalette::WindowText), QColor(219, 219, 219));
+  EXPECT_EQ(autor.Nazwa->pos(), QPoint(10, 6));
+  autor.FormShow(GameFrom({"[Projekt]", "Miasto=Bardzo długa nazwa miejscowości"}));
+  const int long_width = autor.LMiasto->width();
+  autor.FormShow(GameFrom({"[Projekt]", "Miasto=X"}));
+  EXPECT_LT(autor.LMiasto->width(), long_width);
+  EXPECT_EQ(autor.LMiasto->pos(), QPoint(93, 72));
+}
+
+TEST(AutorWindow, OkEndsTheModalDisplay) {
+  TFAutor autor;
+  QTimer::singleShot(0, &autor, [&autor] { QTest::mouseClick(autor.Button1, Qt::LeftButton); });
+  autor.ShowModal(GameFrom({"[Projekt]", "Nazwa=Gra"}));
+  EXPECT_FALSE(autor.isVisible());
+  EXPECT_EQ(autor.Nazwa->text(), "Gra");
+}
+
+TEST(WelcomeWindow, LayoutAndButtons) {
+  TFWelcome welcome;
+  EXPECT_EQ(welcome.windowTitle(), "Talewright Reader");
+  EXPECT_EQ(welcome.size(), QSize(218, 152));
+  EXPECT_FALSE(welcome.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(welcome.windowFlags() & Qt::WindowMaximizeButtonHint);
+  const std::vector<std::pair<QPushButton*, QString>> buttons = {
+      {welcome.BitBtn1, QStringLiteral("Otwórz plik z grą")},
+      {welcome.BitBtn2, QStringLiteral("System Pomocy")},
+      {welcome.BitBtn3, QStringLiteral("O programie")},
+      {welcome.BitBtn4, QStringLiteral("Zakończ")}};
+  int top = 16;
+  for (const auto& [button, text] : buttons) {
+    EXPECT_EQ(button->text(), text);
+    EXPECT_EQ(button->geometry(), QRect(32, top, 153, 25)) << text.toStdString();
+    EXPECT_FALSE(button->icon().isNull());
+    top += 32;
+  }
+  EXPECT_EQ(welcome.BitBtn2->iconSize(), QSize(18, 18));
+  EXPECT_EQ(welcome.BitBtn1->iconSize(), QSize(16, 16));
+}
+
+TEST(WelcomeWindow, ButtonsCallTheirCommandsAndHelpDoesNothing) {
+  TFWelcome welcome;
+  int opened = 0;
+  int quit = 0;
+  welcome.OnOpen = [&opened] { ++opened; };
+  welcome.OnQuit = [&quit] { ++quit; };
+  welcome.show();
+  QTest::mouseClick(welcome.BitBtn2, Qt::LeftButton);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(quit, 0);
+  EXPECT_TRUE(welcome.isVisible());
+  QTest::mouseClick(welcome.BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(opened, 1);
+  QTest::mouseClick(welcome.BitBtn4, Qt::LeftButton);
+  EXPECT_EQ(quit, 1);
+  welcome.close();
+  EXPECT_EQ(quit, 2);
+}
+
+TEST(WelcomeWindow, AboutButtonShowsAboutModally) {
+  TFWelcome welcome;
+  TFAbout about;
+  welcome.SetAboutWindow(&about);
+  test::ModalScript script;
+  QTest::mouseClick(welcome.BitBtn3, Qt::LeftButton);
+  ASSERT_EQ(script.Records().size(), 1u);
+  EXPECT_EQ(script.Records()[0].title, "O programie...");
+}
+
+// Receives the URLs the desktop would open, so no mail program starts.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST(AboutWindow, LayoutAndBuildTimeTexts) {
+  TFAbout about;
+  EXPECT_EQ(about.windowTitle(), "O programie...");
+  EXPECT_EQ(about.size(), QSize(272, 154));
+  EXPECT_EQ(about.pos(), QPoint(312, 220));
+  EXPECT_EQ(about.Label1->text(), "Talewright");
+  EXPECT_EQ(about.Label1->font().pixelSize(), 35);
+  EXPECT_EQ(about.Label3->text(), "Programowanie i grafika:");
+  EXPECT_FALSE(TFAbout::AuthorName().isEmpty());
+  EXPECT_EQ(about.Label4->text(), TFAbout::AuthorName());
+  EXPECT_EQ(about.Label5->text(), TFAbout::MailAddress());
+  EXPECT_EQ(about.Label2->text(), TFAbout::CopyrightLine());
+  EXPECT_EQ(about.Image1->pixmap().size(), QSize(14, 11));
+  EXPECT_EQ(about.Button1->geometry(), QRect(184, 128, 75, 25));
+}
+
+TEST(AboutWindow, MailLinkOpensMailtoWithSubject) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
+  TFAbout about;
+  about.show();
+  QTest::mouseClick(about.Label5, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+  ASSERT_EQ(catcher.urls.size(), 1u);
+  EXPECT_EQ(catcher.urls[0].toString(),
+            QStringLiteral("mailto:") + TFAbout::MailAddress() + "?subject=Talewright");
+}
+
+TEST(GradientFills, RadialRunsFromWhiteToButtonFace) {
+  TFWelcome welcome;
+  const QImage image = welcome.Gradient1->grab().toImage();
+  const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+  EXPECT_GE(centre.red(), 250);
+  EXPECT_GE(centre.green(), 250);
+  EXPECT_GE(centre.blue(), 250);
+  const QColor corner = image.pixelColor(0, 0);
+  const QColor face = ButtonFaceColor();
+  EXPECT_NEAR(corner.red(), face.red(), 4);
+  EXPECT_NEAR(corner.green(), face.green(), 4);
+  EXPECT_NEAR(corner.blue(), face.blue(), 4);
+}
+
+TEST(GradientFills, CaptionBarBlackToSilverAndBandBlackToFace) {
+  TFAutor autor;
+  const QImage bar = autor.NazwaBar->grab().toImage();
+  EXPECT_LE(bar.pixelColor(0, 1).red(), 4);
+  EXPECT_NEAR(bar.pixelColor(bar.width() - 1, 1).red(), 0xC0, 4);
+  // Left to right only: a column has one colour.
+  EXPECT_EQ(bar.pixelColor(100, 0), bar.pixelColor(100, bar.height() - 1));
+  const QImage band = autor.Gradient2->grab().toImage();
+  EXPECT_LE(band.pixelColor(3, 0).red(), 16);
+  EXPECT_NEAR(band.pixelColor(3, band.height() - 1).red(), ButtonFaceColor().red(), 16);
+  EXPECT_EQ(band.pixelColor(0, 5), band.pixelColor(band.width() - 1, 5));
+}
+
+}  // namespace
+}  // namespace tw::app
+
+#include "info_windows_test.moc"
