@@ -12,9 +12,11 @@ namespace tw::media {
 enum class NotifyResult { None, Successful, Superseded, Aborted, Failure };
 
 // True when the sound output could be opened; when false, players still open and check files
-// but play nothing. Initialises the audio system on first call.
+// but play nothing. Initialises the audio system on first call (UI thread only).
 bool AudioAvailable();
-// One line saying why sound is off (empty when AudioAvailable() is true).
+// True when MIDI music can be heard: sound output and a General MIDI sound font.
+bool MidiAvailable();
+// One line saying why sound or music is off, for the banner; empty when both work.
 std::string AudioUnavailableReason();
 
 // A small media-control player: one file open at a time, played asynchronously, with a
@@ -42,13 +44,15 @@ class MediaPlayer : public QObject {
   bool Notify() const { return m_notify; }
 
   // Closes what was open, then opens FileName. Throws tw::Error with the audio library's text
-  // when the file cannot be opened; the player then stays closed.
+  // when the file cannot be opened; the player then stays closed. The file is read and its
+  // header checked even without sound output, so a missing or broken file fails the same way.
   void Open();
   // Plays from the current position (from the start when AutoRewind and at the end). Throws
   // "No MCI device open" when nothing is open; a failed start is silent.
   void Play();
-  // Stops playback; a pending notice arrives as Aborted. Throws "No MCI device open" when
-  // nothing is open.
+  // Stops playback, keeping the position; a pending notice arrives as Aborted. The stop itself
+  // is never notified (it consumes the one-shot flag), so it cannot lead to a new play.
+  // Throws "No MCI device open" when nothing is open.
   void Stop();
   // Closes the open file (nothing when none is open); a pending notice arrives as Aborted.
   void Close();
@@ -57,11 +61,21 @@ class MediaPlayer : public QObject {
   // The result of the last completion notice.
   NotifyResult NotifyValue() const { return m_notify_value; }
 
-  // Called on the UI thread for every completion notice, after NotifyValue is set.
+  // Called on the UI thread for every completion notice, after NotifyValue is set. A play is
+  // notified once: Successful at its natural end, Superseded by a later Play, Aborted by Stop,
+  // Close or Open, Failure when it could not start.
   std::function<void(MediaPlayer&)> OnNotify;
 
- private:
   struct Impl;
+
+ private:
+  // Taken by every command: whether it asks for a completion notice.
+  bool TakeNotifyRequest(bool default_request);
+  // Posts a notice for the pending play (if any) to this player's thread.
+  void PostNotice(NotifyResult result);
+  // The end of play number `serial`, reported from the audio thread.
+  void Finished(unsigned serial);
+  void CloseDevice();
 
   std::string m_file_name;
   bool m_auto_rewind = true;

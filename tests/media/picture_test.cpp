@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QImage>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,0 +1,204 @@
+// The media player on SDL's disk audio driver: what it plays lands in a file, so the tests can
+// tell sound from silence. Notices must arrive on the UI thread with the right results.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/error.h"
+#include "media/media_player.h"
+
+namespace tw::media {
+namespace {
+
+const std::string kData = std::string(TW_TEST_DATA_DIR) + "/media/";
+
+class MediaPlayerTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_output = testing::TempDir() + "media_player_test_audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", s_output.c_str(), 1);
+    static int argc = 1;
+    static char name[] = "media_player_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    ASSERT_TRUE(AudioAvailable()) << AudioUnavailableReason();
+  }
+
+  // Runs the event loop until `done` or `ms` milliseconds have passed; returns `done()`.
+  static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(5);
+    }
+    return done();
+  }
+
+  static void Wait(int ms) {
+    WaitFor([] { return false; }, ms);
+  }
+
+  static long long OutputSize() {
+    std::ifstream file(s_output, std::ios::binary | std::ios::ate);
+    return file ? static_cast<long long>(file.tellg()) : 0;
+  }
+
+  // The loudest 16-bit sample written to the output between two file sizes.
+  static int Loudest(long long from, long long to) {
+    std::ifstream file(s_output, std::ios::binary);
+    file.seekg(from);
+    std::vector<char> bytes(static_cast<std::size_t>(std::max(0LL, to - from)));
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const auto sample = static_cast<std::int16_t>(
+          static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+      loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    return loudest;
+  }
+
+  static std::string s_output;
+};
+
+std::string MediaPlayerTest::s_output;
+
+// Records every notice a player receives.
+struct NoticeLog {
+  std::vector<NotifyResult> results;
+  void Attach(MediaPlayer& player) {
+    player.OnNotify = [this](MediaPlayer& p) { results.push_back(p.NotifyValue()); };
+  }
+  int Count(NotifyResult result) const {
+    return static_cast<int>(std::count(results.begin(), results.end(), result));
+  }
+};
+
+TEST_F(MediaPlayerTest, NodeSoundIsHeardAndEndsSuccessfully) {
+  MediaPlayer player;
+  NoticeLog log;
+  log.Attach(player);
+  player.SetFileName(kData + "beep.wav");
+  const long long before = OutputSize();
+  player.Open();
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return !log.results.empty(); }));
+  EXPECT_EQ(log.results, std::vector{NotifyResult::Successful});
+  Wait(200);  // the disk driver writes what was mixed
+  EXPECT_GT(Loudest(before, OutputSize()), 5000);
+  EXPECT_TRUE(player.IsOpen());  // the device stays open after its sound ends
+}
+
+TEST_F(MediaPlayerTest, MusicLoopsOnSuccessAndStopSilencesIt) {
+  if (!MidiAvailable())
+    GTEST_SKIP() << AudioUnavailableReason();
+  MediaPlayer midi;
+  NoticeLog log;
+  // The music player's notice handler: only a successful end plays again.
+  midi.OnNotify = [&](MediaPlayer& player) {
+    log.results.push_back(player.NotifyValue());
+    if (player.NotifyValue() == NotifyResult::Successful)
+      player.Play();
+  };
+  midi.SetFileName(kData + "tune.mid");
+  const long long start = OutputSize();
+  midi.Open();
+  midi.Play();
+  midi.SetNotify(true);
+  ASSERT_TRUE(WaitFor([&] { return log.Count(NotifyResult::Successful) >= 1; }));
+  EXPECT_GT(Loudest(start, OutputSize()), 300);
+  // After its end the tune starts again from the beginning and is heard again.
+  const long long restart = OutputSize();
+  ASSERT_TRUE(WaitFor([&] { return log.Count(NotifyResult::Successful) >= 2; }));
+  EXPECT_GT(Loudest(restart, OutputSize()), 300);
+
+  midi.Stop();
+  ASSERT_TRUE(WaitFor([&] { return log.Count(NotifyResult::Aborted) >= 1; }));
+  Wait(400);  // what was mixed before the stop drains
+  const long long silent_from = OutputSize();
+  const int successes = log.Count(NotifyResult::Successful);
+  Wait(1500);  // longer than the tune: a restart would be heard and notified
+  EXPECT_EQ(log.Count(NotifyResult::Successful), successes);
+  EXPECT_LT(Loudest(silent_from, OutputSize()), 50);
+}
+
+TEST_F(MediaPlayerTest, ANodeWithoutSoundLetsTheEarlierSoundPlayOn) {
+  MediaPlayer player;
+  MediaPlayer midi;
+  NoticeLog log;
+  log.Attach(player);
+  player.SetFileName(kData + "beep.wav");
+  player.Open();
+  player.Play();
+  // Other activity on the other player, as when the next node is shown, does not stop it.
+  midi.SetFileName(kData + "tune.mid");
+  midi.Open();
+  midi.Play();
+  midi.Stop();
+  ASSERT_TRUE(WaitFor([&] { return !log.results.empty(); }));
+  EXPECT_EQ(log.results, std::vector{NotifyResult::Successful});
+}
+
+TEST_F(MediaPlayerTest, NoticeResults) {
+  MediaPlayer player;
+  NoticeLog log;
+  log.Attach(player);
+  player.SetFileName(kData + "beep.wav");
+  player.Open();
+  player.Play();
+  player.Play();  // the first play's notice is superseded; the second ends successfully
+  ASSERT_TRUE(WaitFor([&] { return log.results.size() >= 2; }));
+  EXPECT_EQ(log.results, (std::vector{NotifyResult::Superseded, NotifyResult::Successful}));
+
+  // One-shot flag with Notify false: that play asks for nothing.
+  log.results.clear();
+  player.SetNotify(false);
+  player.Play();
+  Wait(800);
+  EXPECT_TRUE(log.results.empty());
+
+  // Stop aborts the pending play; reopening aborts too.
+  player.Play();
+  player.Stop();
+  player.Play();
+  player.Open();
+  ASSERT_TRUE(WaitFor([&] { return log.results.size() >= 2; }));
+  Wait(600);
+  EXPECT_EQ(log.results, (std::vector{NotifyResult::Aborted, NotifyResult::Aborted}));
+}
+
+TEST_F(MediaPlayerTest, Failures) {
+  MediaPlayer player;
+  const auto error_of = [](const std::function<void()>& action) -> std::string {
+    try {
+      action();
+    } catch (const Error& error) {
+      return error.what();
+    }
+    return "(no error)";
+  };
+  EXPECT_EQ(error_of([&] { player.Play(); }), "No MCI device open");
+  EXPECT_EQ(error_of([&] { player.Stop(); }), "No MCI device open");
+  player.SetFileName(kData + "absent.wav");
+  EXPECT_EQ(error_of([&] { player.Open(); }), "Couldn't open " + kData + "absent.wav");
+  EXPECT_FALSE(player.IsOpen());
+  player.SetFileName(kData + "broken.wav");
+  EXPECT_EQ(error_of([&] { player.Open(); }), "Unrecognized audio format");
+  player.SetFileName(kData + "hall.jpg");  // no sound, whatever the extension says
+  EXPECT_NE(error_of([&] { player.Open(); }), "(no error)");
+  EXPECT_FALSE(player.IsOpen());
+}
+
+}  // namespace
+}  // namespace tw::media
