@@ -1,0 +1,764 @@
+// The authors' check: everything in a game that the player would silently do differently from
+// what the author most likely meant, found with the player's own parser and rules.
+#include "game_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include "engine/texts.h"
+#include "formats/cipher.h"
+#include "formats/error.h"
+#include "formats/win1250.h"
+#include "game_graph.h"
+#include "platform/files.h"
+#include "platform/path_resolver.h"
+
+namespace tw::tool {
+namespace {
+
+namespace texts = tw::engine::texts;
+using Section = formats::TMemIniFile::Section;
+using Entry = formats::TMemIniFile::Entry;
+
+constexpr std::string_view kGameExtension = ".mud";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Keys that the player reads as integers or flags, with what it reads when they do not
+// convert.
+struct NumberKey {
+  const char* key;
+  const char* fallback;
+};
+constexpr NumberKey kNodeNumberKeys[] = {
+    {"OC", "0 (no text)"}, {"Fast", "false"}, {"s1e", "false"}, {"s2e", "false"}, {"s3e", "false"},
+    {"s4e", "false"},      {"ge", "false"},   {"de", "false"},  {"le", "false"},  {"re", "false"},
+    {"p1", "0"},           {"p2", "0"},       {"p3", "0"},      {"p4", "0"},      {"W1U", "false"},
+    {"W2U", "false"},      {"W3U", "false"},  {"W4U", "false"},
+};
+
+struct HiddenMove {
+  const char* visible_key;
+  const char* target_key;
+  const char* button;
+};
+constexpr HiddenMove kChoiceKeys[] = {
+    {"s1e", "s1a", "b1"}, {"s2e", "s2a", "b2"}, {"s3e", "s3a", "b3"}, {"s4e", "s4a", "b4"}};
+constexpr HiddenMove kDirectionKeys[] = {
+    {"ge", "gjmp", "BG"}, {"de", "djmp", "BD"}, {"le", "ljmp", "BL"}, {"re", "rjmp", "BP"}};
+
+bool HasGameExtension(const std::string& path) {
+  if (path.size() < kGameExtension.size()) {
+    return false;
+  }
+  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
+  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return formats::Win1250UpperCase(a) == formats::Win1250UpperCase(b);
+}
+
+const Entry* LastKey(const Section& section, std::string_view key) {
+  const Entry* found = nullptr;
+  for (const auto& entry : section.entries) {
+    if (entry.has_equals && SameName(entry.name, key)) {
+      found = &entry;
+    }
+  }
+  return found;
+}
+
+std::string Q(std::string_view win1250) {
+  return "\"" + formats::Win1250ToUtf8(win1250) + "\"";
+}
+
+// The trimmed form the parser compares: codes 0..32 removed at both ends.
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && static_cast<unsigned char>(line.front()) <= 32) {
+    line.remove_prefix(1);
+  }
+  while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32) {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+// The line number that the player gives key "O_<n>": n decimal without leading zeros; -1 for
+// a key the player never reads as a text line, -2 for a key that is no "O_" key at all.
+long long TextLineNumber(const std::string& key) {
+  if (key.size() < 2 || (key[0] != 'O' && key[0] != 'o') || key[1] != '_') {
+    return -2;
+  }
+  std::string_view digits(key.data() + 2, key.size() - 2);
+  if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) {
+    return -1;
+  }
+  long long number = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || number < 0) {
+    return -1;
+  }
+  return number;
+}
+
+// The extension of a picture name as the player takes it: from the last "." that follows the
+// last "\", "/" or ":".
+std::string Extension(const std::string& name) {
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos) {
+    return "";
+  }
+  const std::size_t separator = name.find_last_of("\\/:");
+  if (separator != std::string::npos && separator > dot) {
+    return "";
+  }
+  return name.substr(dot);
+}
+
+// The length of the UTF-8 sequence at `i` (2..4), or 0 when none starts there.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+class Checker {
+ public:
+  Checker(const formats::TStringList& lines, const formats::TMemIniFile& model,
+          const std::string& directory)
+      : m_lines(lines), m_model(model), m_directory(directory), m_graph(BuildNodeGraph(model)) {}
+
+  std::vector<Finding> Run() {
+    CheckLines();
+    CheckRepeats();
+    CheckStart();
+    CheckSections();
+    CheckMoves();
+    CheckItems();
+    CheckItemLoops();
+    CheckReach();
+    CheckMedia();
+    CheckMaximum();
+    std::stable_sort(m_findings.begin(), m_findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return std::move(m_findings);
+  }
+
+ private:
+  void Add(Severity severity, std::size_t line0, std::string message) {
+    m_findings.push_back(Finding{line0 + 1, severity, std::move(message)});
+  }
+  void Error(std::size_t line0, std::string message) {
+    Add(Severity::kError, line0, std::move(message));
+  }
+  void Warning(std::size_t line0, std::string message) {
+    Add(Severity::kWarning, line0, std::move(message));
+  }
+
+  bool IsEffective(const Section& section) const {
+    return m_model.FindSection(section.name) == &section;
+  }
+  static std::string Node(const GraphNode& node) { return "node " + Q(node.name); }
+
+  // Text that the parser drops without a word, and text in the wrong encoding.
+  void CheckLines() {
+    for (std::size_t i = 0; i < m_lines.Count(); ++i) {
+      const std::string_view line = Trimmed(m_lines[i]);
+      if (i == 0 && m_lines[i].starts_with(kUtf8ByteOrderMark)) {
+        Warning(i,
+                "the file starts with a UTF-8 byte-order mark: the player takes it as text, so "
+                "this line is no section header and is ignored");
+        continue;
+      }
+      if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        break;
+      }
+      if (!line.empty() && line.front() != ';') {
+        Warning(i, "text before the first section header: the player ignores it");
+      }
+    }
+    // Windows-1250 Polish text hardly ever forms valid UTF-8 sequences; a text that holds
+    // some and no byte that UTF-8 cannot hold was almost surely saved as UTF-8.
+    std::optional<std::size_t> first_utf8;
+    for (std::size_t i = 0; i < m_lines.Count(); ++i) {
+      std::string_view line = m_lines[i];
+      if (i == 0 && line.starts_with(kUtf8ByteOrderMark)) {
+        line.remove_prefix(kUtf8ByteOrderMark.size());
+      }
+      for (std::size_t k = 0; k < line.size(); ++k) {
+        if (static_cast<unsigned char>(line[k]) < 0x80) {
+          continue;
+        }
+        const std::size_t length = Utf8SequenceAt(line, k);
+        if (length == 0) {
+          return;
+        }
+        if (!first_utf8) {
+          first_utf8 = i;
+        }
+        k += length - 1;
+      }
+    }
+    if (first_utf8) {
+      Warning(*first_utf8,
+              "the text looks like UTF-8; the player reads Windows-1250, so letters with "
+              "diacritics will show wrongly");
+    }
+  }
+
+  void CheckRepeats() {
+    std::map<std::string, std::size_t> first_section;
+    for (const auto& section : m_model.Sections()) {
+      const std::string upper = formats::Win1250UpperCase(section.name);
+      auto [at, fresh] = first_section.emplace(upper, section.line);
+      if (!fresh) {
+        Warning(section.line, "section " + Q(section.name) + " is given again (first at line " +
+                                  std::to_string(at->second + 1) +
+                                  "): only the last one counts, the keys of the earlier ones "
+                                  "are ignored");
+      }
+      std::map<std::string, std::size_t> first_key;
+      for (const auto& entry : section.entries) {
+        if (!entry.has_equals) {
+          Warning(entry.line,
+                  "line without \"=\" in section " + Q(section.name) + ": the player ignores it");
+          continue;
+        }
+        auto [key_at, key_fresh] =
+            first_key.emplace(formats::Win1250UpperCase(entry.name), entry.line);
+        if (!key_fresh) {
+          Warning(entry.line, "key " + Q(entry.name) + " is given again in section " +
+                                  Q(section.name) + " (first at line " +
+                                  std::to_string(key_at->second + 1) +
+                                  "): only the last one counts");
+        }
+      }
+    }
+  }
+
+  void CheckStart() {
+    if (m_graph.start) {
+      return;
+    }
+    const Section* start = m_model.FindSection(texts::kStartNode);
+    if (start != nullptr) {
+      Error(start->line,
+            "section \"Start\" has no Typ: the player finds no Start node and shows nothing");
+    } else {
+      Error(0, "no node \"Start\": the player shows nothing after loading the game");
+    }
+  }
+
+  void CheckSections() {
+    for (const auto& section : m_model.Sections()) {
+      if (!IsEffective(section) || SameName(section.name, texts::kHeader) ||
+          SameName(section.name, texts::kItemsSection) ||
+          SameName(section.name, texts::kStartNode) || m_graph.Find(section.name)) {
+        continue;
+      }
+      Warning(section.line,
+              "section " + Q(section.name) + " has no Typ: the player treats it as no node at all");
+    }
+    for (const GraphNode& node : m_graph.nodes) {
+      CheckType(node);
+      CheckNumbers(node);
+      CheckText(node);
+      CheckHiddenTargets(node);
+    }
+    if (const Entry* max = m_model.FindSection(texts::kHeader)
+                               ? LastKey(*m_model.FindSection(texts::kHeader), "Max")
+                               : nullptr) {
+      if (m_model.ReadInteger(texts::kHeader, "Max", 0) !=
+          m_model.ReadInteger(texts::kHeader, "Max", 1)) {
+        Warning(max->line, "Max=" + Q(max->value) +
+                               " is not a whole number: the player reads 0 and reports no score");
+      }
+    }
+  }
+
+  void CheckType(const GraphNode& node) {
+    if (node.type == "S" || node.type == "K" || node.type == "I" || node.type == "E") {
+      return;
+    }
+    const Entry* typ = LastKey(*node.section, "Typ");
+    Error(typ->line, Node(node) + ": type " + Q(node.type) +
+                         " is not exactly \"S\", \"K\", \"I\" or \"E\" (letter case counts): "
+                         "the player shows the node but keeps the earlier node's buttons");
+  }
+
+  void CheckNumbers(const GraphNode& node) {
+    for (const NumberKey& number : kNodeNumberKeys) {
+      const Entry* entry = LastKey(*node.section, number.key);
+      if (entry != nullptr && m_model.ReadInteger(node.name, number.key, 0) !=
+                                  m_model.ReadInteger(node.name, number.key, 1)) {
+        Warning(entry->line, Node(node) + ": " + entry->name + "=" + Q(entry->value) +
+                                 " is not a whole number: the player reads " + number.fallback);
+      }
+    }
+  }
+
+  void CheckText(const GraphNode& node) {
+    const std::int32_t count = m_model.ReadInteger(node.name, "OC", 0);
+    const Entry* oc = LastKey(*node.section, "OC");
+    long long highest = -1;
+    std::map<std::string, const Entry*> last_of_key;
+    for (const auto& entry : node.section->entries) {
+      if (entry.has_equals) {
+        last_of_key[formats::Win1250UpperCase(entry.name)] = &entry;
+      }
+    }
+    for (const auto& [upper, entry] : last_of_key) {
+      const long long number = TextLineNumber(entry->name);
+      if (number == -2) {
+        continue;
+      }
+      if (number == -1) {
+        Warning(entry->line, Node(node) + ": key " + Q(entry->name) +
+                                 " is never read: text lines are O_0, O_1, ... in decimal "
+                                 "without leading zeros");
+        continue;
+      }
+      highest = std::max(highest, number);
+      if (number >= count) {
+        Warning(entry->line, Node(node) + ": " + entry->name + " lies beyond OC=" +
+                                 std::to_string(count) + ": the line is not shown");
+      }
+    }
+    if (count > 0 && highest + 1 < count) {
+      const std::string what = highest < 0 ? "the node has no O_ lines"
+                                           : "the last text line is O_" + std::to_string(highest);
+      Warning(oc->line, Node(node) + ": OC=" + std::to_string(count) + " but " + what +
+                            ": the text ends with " + std::to_string(count - highest - 1) +
+                            " empty line(s)");
+    }
+    if (node.fast && (count > 0 || !m_model.ReadString(node.name, "Rys", "").empty() ||
+                      !m_model.ReadString(node.name, "Snd", "").empty())) {
+      Warning(LastKey(*node.section, "Fast")->line,
+              Node(node) + " is fast: its text, picture and sound are never shown");
+    }
+  }
+
+  void CheckHiddenTargets(const GraphNode& node) {
+    const HiddenMove* moves = node.type == "S"   ? kChoiceKeys
+                              : node.type == "K" ? kDirectionKeys
+                                                 : nullptr;
+    if (moves == nullptr) {
+      return;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Entry* target = LastKey(*node.section, moves[i].target_key);
+      if (target != nullptr && !target->value.empty() &&
+          !m_model.ReadBool(node.name, moves[i].visible_key, false)) {
+        Warning(target->line, Node(node) + ": " + moves[i].target_key + " is set but button " +
+                                  moves[i].button + " is hidden (" + moves[i].visible_key +
+                                  " is not true): the move cannot be made");
+      }
+    }
+  }
+
+  void CheckMoves() {
+    for (const GraphEdge& edge : m_graph.edges) {
+      if (edge.to) {
+        continue;
+      }
+      const GraphNode& node = m_graph.nodes[edge.from];
+      const std::string& key = edge.target_key;
+      const bool item = edge.button == "BItem";
+      if (!edge.target_key_present) {
+        Error(edge.line,
+              item ? "item " + Node(node) + " has no Jump: the player cannot go on from it"
+                   : Node(node) + ": button " + edge.button + " is visible (" + edge.visible_key +
+                         ") but has no target (" + key + "): clicking it only adds its points");
+      } else if (edge.target.empty()) {
+        Error(edge.line, Node(node) + ": " + key + " is empty: " +
+                             (item ? std::string("the player cannot go on from it")
+                                   : "button " + edge.button + " only adds its points"));
+      } else {
+        const Section* section = m_model.FindSection(edge.target);
+        Error(edge.line, Node(node) + ": " + key + " names no node: " + Q(edge.target) +
+                             (section ? " (its section has no Typ)" : ""));
+      }
+    }
+  }
+
+  void CheckItems() {
+    for (const GraphNode& node : m_graph.nodes) {
+      if (node.type != "I") {
+        continue;
+      }
+      const Entry* np = LastKey(*node.section, "NP");
+      if (np == nullptr || np->value.empty()) {
+        Error(np ? np->line : node.section->line,
+              "item " + Node(node) + " names no item (NP): the player adds nothing");
+      } else if (!m_model.ValueExists(texts::kItemsSection, np->value)) {
+        Error(np->line, "item " + Node(node) + ": NP " + Q(np->value) +
+                            " has no entry in [@Items]: the player adds nothing and passes on");
+      }
+    }
+    for (const GraphEdge& edge : m_graph.edges) {
+      if (edge.required.empty()) {
+        continue;
+      }
+      const GraphNode& node = m_graph.nodes[edge.from];
+      const std::string key = "W" + std::to_string(edge.move) + "P";
+      const std::size_t line = LastKey(*node.section, key)->line;
+      if (m_graph.handed_out_items.count(edge.required) == 0) {
+        const auto same_letters =
+            std::find_if(m_graph.handed_out_items.begin(), m_graph.handed_out_items.end(),
+                         [&](const std::string& item) { return SameName(item, edge.required); });
+        if (same_letters != m_graph.handed_out_items.end()) {
+          Error(line, Node(node) + ": " + key + " " + Q(edge.required) +
+                          " differs in letter case from the item " + Q(*same_letters) +
+                          " that the game hands out: the player never finds it");
+        } else {
+          Error(line, Node(node) + ": " + key + " " + Q(edge.required) +
+                          " is an item that no item node hands out: button " + edge.button +
+                          " can never be used");
+        }
+      } else if (node.reachable && m_graph.obtainable_items.count(edge.required) == 0) {
+        Warning(line, Node(node) + ": " + key + " " + Q(edge.required) +
+                          " is handed out only by nodes that Start cannot reach");
+      }
+    }
+  }
+
+  void CheckItemLoops() {
+    // Item nodes pass on when their item is held, undefined or when they are fast; a loop of
+    // item nodes therefore runs forever once its items are held.
+    enum class Mark { kNew, kOnPath, kDone };
+    std::vector<Mark> marks(m_graph.nodes.size(), Mark::kNew);
+    auto next = [&](std::size_t i) -> std::optional<std::size_t> {
+      const GraphNode& node = m_graph.nodes[i];
+      if (node.type != "I" || node.out.empty()) {
+        return std::nullopt;
+      }
+      const auto& to = m_graph.edges[node.out.front()].to;
+      if (!to || m_graph.nodes[*to].type != "I") {
+        return std::nullopt;
+      }
+      return to;
+    };
+    for (std::size_t first = 0; first < m_graph.nodes.size(); ++first) {
+      std::vector<std::size_t> path;
+      std::optional<std::size_t> at = first;
+      while (at && marks[*at] == Mark::kNew && m_graph.nodes[*at].type == "I") {
+        marks[*at] = Mark::kOnPath;
+        path.push_back(*at);
+        at = next(*at);
+      }
+      if (at && marks[*at] == Mark::kOnPath) {
+        const auto loop_start = std::find(path.begin(), path.end(), *at);
+        const std::size_t earliest = *std::min_element(loop_start, path.end());
+        std::string chain;
+        for (auto it = loop_start; it != path.end(); ++it) {
+          chain += Q(m_graph.nodes[*it].name) + " -> ";
+        }
+        chain += Q(m_graph.nodes[*at].name);
+        const GraphNode& node = m_graph.nodes[earliest];
+        Error(m_graph.edges[node.out.front()].line,
+              "item nodes pass on to each other in a loop: " + chain +
+                  "; once their items are held the player never gets out");
+      }
+      for (std::size_t i : path) {
+        marks[i] = Mark::kDone;
+      }
+    }
+  }
+
+  void CheckReach() {
+    if (!m_graph.start) {
+      return;
+    }
+    std::vector<bool> led_to(m_graph.nodes.size(), false);
+    for (const GraphEdge& edge : m_graph.edges) {
+      if (edge.to && *edge.to != edge.from) {
+        led_to[*edge.to] = true;
+      }
+    }
+    bool end_reachable = false;
+    for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
+      const GraphNode& node = m_graph.nodes[i];
+      end_reachable = end_reachable || (node.reachable && node.type == "E");
+      if (node.reachable) {
+        continue;
+      }
+      const std::string what = node.type == "E" ? "end " + Node(node) : Node(node);
+      Warning(node.section->line,
+              led_to[i] ? what + " cannot be reached from Start" : "no move leads to " + what);
+    }
+    if (!end_reachable) {
+      Warning(m_graph.nodes[*m_graph.start].section->line,
+              "no end node (Typ=E) can be reached from Start: the game cannot end");
+    }
+  }
+
+  // Whether `written` names an existing file beside the game; the file that the player's
+  // resolver opens when only letter case differs is named in a warning.
+  void CheckFile(std::size_t line0, const std::string& what, const std::string& written,
+                 Severity missing_severity, const std::string& consequence) {
+    if (written.empty()) {
+      return;
+    }
+    const bool absolute = written.front() == '/' || written.front() == '\\';
+    const std::string prefix = absolute ? "" : m_directory;
+    std::string exact = written;
+    std::replace(exact.begin(), exact.end(), '\\', '/');
+    if (platform::FileExists(prefix + exact)) {
+      return;
+    }
+    const std::string resolved = platform::ResolvePath(prefix + written);
+    if (platform::FileExists(resolved)) {
+      std::string found = resolved.substr(std::min(prefix.size(), resolved.size()));
+      // A name stored as UTF-8 on disk is the same name; only letter case is worth a word.
+      if (found == exact || formats::Utf8ToWin1250(found) == exact) {
+        return;
+      }
+      Warning(line0, what + " " + Q(written) + " exists only as \"" + found +
+                         "\" (letter case differs); the player opens that file");
+      return;
+    }
+    Add(missing_severity, line0, what + " " + Q(written) + " does not exist: " + consequence);
+  }
+
+  void CheckMedia() {
+    for (const GraphNode& node : m_graph.nodes) {
+      if (node.fast) {
+        continue;
+      }
+      if (const Entry* rys = LastKey(*node.section, "Rys"); rys && !rys->value.empty()) {
+        const std::string extension = Extension(rys->value);
+        if (extension != ".gif" && SameName(extension, ".gif")) {
+          Warning(rys->line, Node(node) + ": picture " + Q(rys->value) +
+                                 ": only \".gif\" in lower case animates; the player loads "
+                                 "it as a still picture");
+        }
+        CheckFile(rys->line, Node(node) + ": picture", rys->value, Severity::kError,
+                  "the player stops with an error report when it shows the node");
+      }
+      if (const Entry* snd = LastKey(*node.section, "Snd"); snd && !snd->value.empty()) {
+        CheckFile(snd->line, Node(node) + ": sound", snd->value, Severity::kError,
+                  "the player stops with an error report when it shows the node");
+      }
+    }
+    if (const Section* header = m_model.FindSection(texts::kHeader)) {
+      if (const Entry* midi = LastKey(*header, "MIDI")) {
+        CheckFile(midi->line, "music", midi->value, Severity::kWarning,
+                  "the player plays it only when it lies beside the player itself");
+      }
+      if (const Entry* skin = LastKey(*header, "Skin")) {
+        CheckFile(skin->line, "skin", skin->value, Severity::kWarning,
+                  "the player uses its default skin");
+      }
+    }
+    if (const Section* items = m_model.FindSection(texts::kItemsSection)) {
+      for (const auto& entry : items->entries) {
+        if (!entry.has_equals || LastKey(*items, entry.name) != &entry) {
+          continue;
+        }
+        formats::TStringList fields;
+        fields.Delimiter = '%';
+        fields.SetDelimitedText(entry.value);
+        if (fields.Count() > 0) {
+          CheckFile(entry.line, "item " + Q(entry.name) + ": icon", fields[0], Severity::kWarning,
+                    "the player shows its placeholder icon");
+        }
+      }
+    }
+  }
+
+  // The best score on any path from Start to an end node, when loops cannot change it (every
+  // move inside a loop is worth 0 points). Otherwise nothing, and `gaining_loop` is set to a
+  // move that adds points and can be made again and again, when there is one.
+  std::optional<long long> BestScore(const GraphEdge*& gaining_loop) const {
+    gaining_loop = nullptr;
+    const std::size_t count = m_graph.nodes.size();
+    // Tarjan's strongly connected components over the moves between reachable nodes.
+    std::vector<int> index(count, -1), low(count, 0), component(count, -1);
+    std::vector<bool> on_stack(count, false);
+    std::vector<std::size_t> stack;
+    int next_index = 0, components = 0;
+    auto passable = [&](const GraphEdge& edge) {
+      return edge.passable && m_graph.nodes[edge.from].reachable;
+    };
+    std::function<void(std::size_t)> connect = [&](std::size_t v) {
+      index[v] = low[v] = next_index++;
+      stack.push_back(v);
+      on_stack[v] = true;
+      for (std::size_t e : m_graph.nodes[v].out) {
+        const GraphEdge& edge = m_graph.edges[e];
+        if (!passable(edge) || !edge.to) {
+          continue;
+        }
+        const std::size_t w = *edge.to;
+        if (index[w] < 0) {
+          connect(w);
+          low[v] = std::min(low[v], low[w]);
+        } else if (on_stack[w]) {
+          low[v] = std::min(low[v], index[w]);
+        }
+      }
+      if (low[v] == index[v]) {
+        std::size_t w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          on_stack[w] = false;
+          component[w] = components;
+        } while (w != v);
+        ++components;
+      }
+    };
+    connect(*m_graph.start);
+    bool loop_points = false;
+    for (const GraphEdge& edge : m_graph.edges) {
+      // A target that names no node is reported on its own; those points are not counted.
+      if (!passable(edge) || edge.points == 0 || !edge.to ||
+          component[*edge.to] != component[edge.from]) {
+        continue;
+      }
+      loop_points = true;
+      if (edge.points > 0 && gaining_loop == nullptr) {
+        gaining_loop = &edge;
+      }
+    }
+    if (loop_points) {
+      return std::nullopt;
+    }
+    // Tarjan numbers components in reverse topological order: Start's is the highest.
+    constexpr long long kNone = std::numeric_limits<long long>::min();
+    std::vector<long long> best(static_cast<std::size_t>(components), kNone);
+    best[static_cast<std::size_t>(component[*m_graph.start])] = 0;
+    std::vector<std::vector<std::size_t>> members(static_cast<std::size_t>(components));
+    for (std::size_t v = 0; v < count; ++v) {
+      if (component[v] >= 0) {
+        members[static_cast<std::size_t>(component[v])].push_back(v);
+      }
+    }
+    for (int c = components - 1; c >= 0; --c) {
+      const long long here = best[static_cast<std::size_t>(c)];
+      if (here == kNone) {
+        continue;
+      }
+      for (std::size_t v : members[static_cast<std::size_t>(c)]) {
+        for (std::size_t e : m_graph.nodes[v].out) {
+          const GraphEdge& edge = m_graph.edges[e];
+          if (!passable(edge) || !edge.to || component[*edge.to] == c) {
+            continue;
+          }
+          long long& there = best[static_cast<std::size_t>(component[*edge.to])];
+          there = std::max(there, here + edge.points);
+        }
+      }
+    }
+    long long best_end = kNone;
+    for (std::size_t v = 0; v < count; ++v) {
+      if (component[v] >= 0 && m_graph.nodes[v].type == "E") {
+        best_end = std::max(best_end, best[static_cast<std::size_t>(component[v])]);
+      }
+    }
+    if (best_end == kNone) {
+      return std::nullopt;
+    }
+    return best_end;
+  }
+
+  void CheckMaximum() {
+    const Section* header = m_model.FindSection(texts::kHeader);
+    const Entry* max_entry = header ? LastKey(*header, "Max") : nullptr;
+    const std::int32_t max = m_model.ReadInteger(texts::kHeader, "Max", 0);
+    if (max_entry == nullptr || max == 0 || !m_graph.start) {
+      return;
+    }
+    const GraphEdge* gaining_loop = nullptr;
+    const std::optional<long long> best = BestScore(gaining_loop);
+    if (gaining_loop != nullptr) {
+      const GraphNode& node = m_graph.nodes[gaining_loop->from];
+      const std::string key = "p" + std::to_string(gaining_loop->move);
+      Warning(LastKey(*node.section, key)->line,
+              Node(node) + ": " + key + "=" + std::to_string(gaining_loop->points) + " of button " +
+                  gaining_loop->button +
+                  " lies on a loop of moves: the score can grow without bound past Max");
+    }
+    if (!best) {
+      return;
+    }
+    if (max > *best) {
+      Warning(max_entry->line, "Max=" + std::to_string(max) +
+                                   " is above the best score any path from Start to an end "
+                                   "node reaches (" +
+                                   std::to_string(*best) + ")");
+    } else if (max < *best) {
+      Warning(max_entry->line, "Max=" + std::to_string(max) +
+                                   " is below the score that a path "
+                                   "from Start to an end node reaches (" +
+                                   std::to_string(*best) + ")");
+    }
+  }
+
+  const formats::TStringList& m_lines;
+  const formats::TMemIniFile& m_model;
+  const std::string m_directory;
+  const NodeGraph m_graph;
+  std::vector<Finding> m_findings;
+};
+
+}  // namespace
+
+formats::TStringList LoadGameLines(const std::string& path) {
+  std::vector<std::uint8_t> bytes = platform::ReadWholeFile(path);
+  if (HasGameExtension(path)) {
+    formats::TLb3DES cipher;
+    cipher.DeriveKey(formats::kGamePassphrase);
+    std::vector<std::uint8_t> plain;
+    cipher.DecipherStream(bytes, plain);
+    bytes = std::move(plain);
+  }
+  formats::TStringList lines;
+  lines.LoadFromStream(bytes);
+  return lines;
+}
+
+std::string GameDirectory(const std::string& path) {
+  const std::size_t separator = path.find_last_of('/');
+  return separator == std::string::npos ? "" : path.substr(0, separator + 1);
+}
+
+std::vector<Finding> CheckGame(const formats::TStringList& lines, const formats::TMemIniFile& model,
+                               const std::string& directory) {
+  return Checker(lines, model, directory).Run();
+}
+
+std::string FormatFinding(const std::string& file, const Finding& finding) {
+  return file + ":" + std::to_string(finding.line) + ": " +
+         (finding.severity == Severity::kError ? "error" : "warning") + ": " + finding.message;
+}
+
+}  // namespace tw::tool

@@ -1,0 +1,291 @@
+// The node graph of a game as the player walks it, and its Graphviz rendering.
+#include "game_graph.h"
+
+#include <deque>
+#include <map>
+
+#include "engine/texts.h"
+#include "formats/win1250.h"
+
+namespace tw::tool {
+namespace {
+
+namespace texts = tw::engine::texts;
+
+// Choice texts longer than this are cut in edge labels, so the picture stays readable.
+constexpr std::size_t kChoiceLabelLimit = 24;
+
+struct MoveKeys {
+  const char* button;
+  const char* visible_key;
+  const char* target_key;
+  int number;
+};
+
+constexpr MoveKeys kChoiceMoves[] = {
+    {"b1", "s1e", "s1a", 1},
+    {"b2", "s2e", "s2a", 2},
+    {"b3", "s3e", "s3a", 3},
+    {"b4", "s4e", "s4a", 4},
+};
+
+constexpr MoveKeys kDirectionMoves[] = {
+    {"BG", "ge", "gjmp", 1},
+    {"BD", "de", "djmp", 2},
+    {"BL", "le", "ljmp", 3},
+    {"BP", "re", "rjmp", 4},
+};
+
+// The last keyed entry `key` of `section` (the one the player reads), or nullptr.
+const formats::TMemIniFile::Entry* LastKey(const formats::TMemIniFile::Section& section,
+                                           std::string_view key) {
+  const std::string wanted = formats::Win1250UpperCase(key);
+  const formats::TMemIniFile::Entry* found = nullptr;
+  for (const auto& entry : section.entries) {
+    if (entry.has_equals && formats::Win1250UpperCase(entry.name) == wanted) {
+      found = &entry;
+    }
+  }
+  return found;
+}
+
+void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t index,
+              const MoveKeys (&moves)[4], bool with_choice_text) {
+  const GraphNode& node = graph.nodes[index];
+  for (const MoveKeys& move : moves) {
+    if (!model.ReadBool(node.name, move.visible_key, false)) {
+      continue;
+    }
+    const std::string n = std::to_string(move.number);
+    GraphEdge edge;
+    edge.from = index;
+    edge.button = move.button;
+    edge.target_key = move.target_key;
+    edge.visible_key = move.visible_key;
+    edge.move = move.number;
+    edge.target = model.ReadString(node.name, move.target_key, "");
+    if (with_choice_text) {
+      edge.choice = model.ReadString(node.name, "s" + n, "");
+    }
+    edge.required = model.ReadString(node.name, "W" + n + "P", "");
+    edge.uses_up = model.ReadBool(node.name, "W" + n + "U", false);
+    edge.points = model.ReadInteger(node.name, "p" + n, 0);
+    const auto* target_entry = LastKey(*node.section, move.target_key);
+    edge.target_key_present = target_entry != nullptr;
+    const auto* visible_entry = LastKey(*node.section, move.visible_key);
+    edge.line = target_entry ? target_entry->line : visible_entry->line;
+    graph.edges.push_back(std::move(edge));
+  }
+}
+
+std::string DotQuoted(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+    }
+    if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Shown(std::string_view win1250) {
+  return formats::Win1250ToUtf8(win1250);
+}
+
+const char* ShapeOf(const std::string& type) {
+  if (type == "S") {
+    return "box";
+  }
+  if (type == "K") {
+    return "diamond";
+  }
+  if (type == "I") {
+    return "ellipse";
+  }
+  if (type == "E") {
+    return "doubleoctagon";
+  }
+  return "octagon";
+}
+
+std::string EdgeLabel(const GraphEdge& edge) {
+  std::string label = edge.button;
+  if (!edge.choice.empty()) {
+    std::string choice = edge.choice;
+    if (choice.size() > kChoiceLabelLimit) {
+      choice = choice.substr(0, kChoiceLabelLimit) + "...";
+    }
+    label += " " + Shown(choice);
+  }
+  if (!edge.required.empty()) {
+    label += "\nneeds " + Shown(edge.required) + (edge.uses_up ? " (used up)" : "");
+  }
+  if (edge.points != 0) {
+    label += "\n" + std::string(edge.points > 0 ? "+" : "") + std::to_string(edge.points);
+  }
+  return label;
+}
+
+}  // namespace
+
+std::optional<std::size_t> NodeGraph::Find(std::string_view name) const {
+  const std::string wanted = formats::Win1250UpperCase(name);
+  for (std::size_t i = nodes.size(); i-- > 0;) {
+    if (formats::Win1250UpperCase(nodes[i].name) == wanted) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
+  NodeGraph graph;
+  // Only the last section of a name is ever read; a section without Typ is no node.
+  for (const auto& section : model.Sections()) {
+    if (model.FindSection(section.name) != &section) {
+      continue;
+    }
+    std::string type = model.ReadString(section.name, "Typ", texts::kMissingType);
+    if (type == texts::kMissingType) {
+      continue;
+    }
+    GraphNode node;
+    node.name = section.name;
+    node.type = std::move(type);
+    node.section = &section;
+    node.fast = model.ReadBool(section.name, "Fast", false);
+    graph.nodes.push_back(std::move(node));
+  }
+
+  for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+    const GraphNode& node = graph.nodes[i];
+    if (node.type == "S") {
+      AddMoves(model, graph, i, kChoiceMoves, true);
+    } else if (node.type == "K") {
+      AddMoves(model, graph, i, kDirectionMoves, false);
+    } else if (node.type == "I") {
+      GraphEdge edge;
+      edge.from = i;
+      edge.button = "BItem";
+      edge.target_key = "Jump";
+      edge.target = model.ReadString(node.name, "Jump", "");
+      const auto* jump = LastKey(*node.section, "Jump");
+      edge.target_key_present = jump != nullptr;
+      edge.line = jump ? jump->line : node.section->line;
+      graph.edges.push_back(std::move(edge));
+      const std::string item = model.ReadString(node.name, "NP", "");
+      if (model.ValueExists(texts::kItemsSection, item)) {
+        graph.handed_out_items.insert(item);
+      }
+    }
+  }
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    GraphEdge& edge = graph.edges[e];
+    edge.to = graph.Find(edge.target);
+    graph.nodes[edge.from].out.push_back(e);
+  }
+
+  graph.start = graph.Find(texts::kStartNode);
+  if (!graph.start) {
+    return graph;
+  }
+  // Walk from Start; each round may hand out new items, which may open further moves.
+  for (;;) {
+    for (auto& node : graph.nodes) {
+      node.reachable = false;
+    }
+    std::deque<std::size_t> queue{*graph.start};
+    graph.nodes[*graph.start].reachable = true;
+    while (!queue.empty()) {
+      const std::size_t at = queue.front();
+      queue.pop_front();
+      for (std::size_t e : graph.nodes[at].out) {
+        GraphEdge& edge = graph.edges[e];
+        edge.passable = edge.required.empty() || graph.obtainable_items.count(edge.required) > 0;
+        if (edge.passable && edge.to && !graph.nodes[*edge.to].reachable) {
+          graph.nodes[*edge.to].reachable = true;
+          queue.push_back(*edge.to);
+        }
+      }
+    }
+    std::set<std::string> items;
+    for (const auto& node : graph.nodes) {
+      if (node.reachable && node.type == "I") {
+        std::string item = model.ReadString(node.name, "NP", "");
+        if (model.ValueExists(texts::kItemsSection, item)) {
+          items.insert(std::move(item));
+        }
+      }
+    }
+    if (items == graph.obtainable_items) {
+      break;
+    }
+    graph.obtainable_items = std::move(items);
+  }
+  for (GraphEdge& edge : graph.edges) {
+    edge.passable = edge.required.empty() || graph.obtainable_items.count(edge.required) > 0;
+  }
+  return graph;
+}
+
+std::string RenderDot(const NodeGraph& graph) {
+  std::string dot = "digraph game {\n";
+  dot += "  graph [rankdir=LR, fontname=\"DejaVu Sans\"];\n";
+  dot += "  node [fontname=\"DejaVu Sans\", fontsize=11];\n";
+  dot += "  edge [fontname=\"DejaVu Sans\", fontsize=9];\n";
+  for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+    const GraphNode& node = graph.nodes[i];
+    std::string label = Shown(node.name);
+    const bool known = node.type == "S" || node.type == "K" || node.type == "I" || node.type == "E";
+    if (!known) {
+      label += "\nunknown type \"" + Shown(node.type) + "\"";
+    } else if (node.fast) {
+      label += "\n(fast)";
+    }
+    dot +=
+        "  n" + std::to_string(i) + " [label=" + DotQuoted(label) + ", shape=" + ShapeOf(node.type);
+    std::string style = node.type == "S" ? "rounded" : "";
+    if (!node.reachable) {
+      style += style.empty() ? "filled" : ",filled";
+      dot += ", fillcolor=\"#c8c8c8\", fontcolor=\"#555555\"";
+    }
+    if (!style.empty()) {
+      dot += ", style=\"" + style + "\"";
+    }
+    if (graph.start && *graph.start == i) {
+      dot += ", penwidth=2.5";
+    }
+    if (!known) {
+      dot += ", color=red";
+    }
+    dot += "];\n";
+  }
+  std::size_t missing = 0;
+  for (const GraphEdge& edge : graph.edges) {
+    std::string to;
+    if (edge.to) {
+      to = "n" + std::to_string(*edge.to);
+    } else {
+      to = "missing" + std::to_string(missing++);
+      const std::string label = edge.target.empty() ? "(no target)" : Shown(edge.target) + "?";
+      dot += "  " + to + " [label=" + DotQuoted(label) + ", shape=plaintext, fontcolor=red];\n";
+    }
+    dot +=
+        "  n" + std::to_string(edge.from) + " -> " + to + " [label=" + DotQuoted(EdgeLabel(edge));
+    if (!edge.to) {
+      dot += ", color=red, style=dashed";
+    } else if (!edge.passable && graph.nodes[edge.from].reachable) {
+      dot += ", style=dashed";
+    }
+    dot += "];\n";
+  }
+  dot += "}\n";
+  return dot;
+}
+
+}  // namespace tw::tool

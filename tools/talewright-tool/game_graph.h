@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/mem_ini_file.h"
+
+namespace tw::tool {
+
+// One way out of a node, as the player offers it: a visible choice or direction button, or
+// the item node's way on to its `Jump`. Texts are the game's Windows-1250 bytes.
+struct GraphEdge {
+  std::size_t from = 0;
+  std::optional<std::size_t> to;  // the target node; empty when the target names no node
+  std::string target;             // the target as written (may be empty)
+  std::string button;             // "b1".."b4", "BG", "BD", "BL", "BP" or "BItem"
+  std::string target_key;         // "s1a".."s4a", "gjmp", "djmp", "ljmp", "rjmp" or "Jump"
+  std::string visible_key;        // "s1e".."s4e", "ge", "de", "le", "re"; empty for "Jump"
+  int move = 0;                   // the move number 1..4 of its W<n>P, p<n>...; 0 for "Jump"
+  std::string choice;             // the label of a choice button (s1..s4), else empty
+  std::string required;           // W<n>P; empty when the move needs no item
+  bool uses_up = false;           // W<n>U
+  std::int32_t points = 0;        // p<n>, as the player adds it
+  std::size_t line = 0;           // 0-based line of the target key, else of the button's key
+  bool target_key_present = false;
+  bool passable = false;  // false when the required item can never be obtained
+};
+
+// A node: the section that the player reads for that name (the last of it), with a `Typ`.
+struct GraphNode {
+  std::string name;  // as written in the section header
+  std::string type;  // the Typ value; only "S", "K", "I" and "E" act
+  const formats::TMemIniFile::Section* section = nullptr;
+  bool fast = false;
+  bool reachable = false;        // by some path from Start
+  std::vector<std::size_t> out;  // indexes into NodeGraph::edges
+};
+
+// The game's nodes and moves exactly as the player walks them: "S" nodes move through
+// s<n>a only when s<n>e is true, "K" nodes through gjmp/djmp/ljmp/rjmp only when ge/de/le/re
+// is true, "I" nodes pass on to Jump; other types offer no move of their own. Node names match
+// without regard to letter case, item names byte for byte.
+struct NodeGraph {
+  std::vector<GraphNode> nodes;  // in file order of their sections
+  std::vector<GraphEdge> edges;
+  std::optional<std::size_t> start;
+  // Items that some reachable item node hands out (its NP has an @Items definition).
+  std::set<std::string> obtainable_items;
+  // Items that any item node hands out, reachable or not.
+  std::set<std::string> handed_out_items;
+
+  // The node that the player shows for `name`, or nothing.
+  std::optional<std::size_t> Find(std::string_view name) const;
+};
+
+// Builds the graph of `model` and marks what Start reaches. A move whose required item no
+// reachable item node hands out is not passable; reachability grows until it is stable.
+// The graph points into `model`, which must outlive it.
+NodeGraph BuildNodeGraph(const formats::TMemIniFile& model);
+
+// The graph in Graphviz DOT (UTF-8): one shape per node type, edges labelled with button,
+// choice, required item and points, nodes that Start cannot reach shaded, targets that name
+// no node drawn as red placeholders.
+std::string RenderDot(const NodeGraph& graph);
+
+}  // namespace tw::tool
