@@ -12,7 +12,7 @@ bool IsTrimmed(char c) {
   return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string_view Trim(std::string_view text) {
+inline std::string_view Trim(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && IsTrimmed(text[begin])) {
@@ -28,6 +28,23 @@ constexpr char kCommentMark = ';';
 constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr char kKeySeparator = '=';
+
+// Texts shorter than this live inside std::string itself and cost no allocation.
+constexpr std::size_t kSmallStringSize = std::string().capacity() + 1;
+
+enum class LineKind { kIgnored, kHeader, kEntry };
+
+// What a trimmed line is: nothing (empty or a comment), a section header ("[" ... "]"), or an
+// entry (keyed or bare).
+LineKind Classify(std::string_view line) {
+  if (line.empty() || line.front() == kCommentMark) {
+    return LineKind::kIgnored;
+  }
+  if (line.size() >= 2 && line.front() == kSectionOpen && line.back() == kSectionClose) {
+    return LineKind::kHeader;
+  }
+  return LineKind::kEntry;
+}
 
 bool InHexStopRange(char c) {
   return c >= '0' && c <= 'f';
@@ -50,6 +67,74 @@ int HexDigitValue(char c) {
 std::uint8_t HexNibble(char c) {
   const int digit = HexDigitValue(c);
   return static_cast<std::uint8_t>(digit < 0 ? 0 : digit);
+}
+
+// `view` (a part of `raw`) as a string of its own. When stealing, a view long enough to need
+// a heap buffer takes over the buffer of `raw` instead of allocating another.
+template <bool kSteal, class Raw>
+std::string TakeString(Raw& raw, std::string_view view) {
+  if constexpr (kSteal) {
+    if (view.size() >= kSmallStringSize) {
+      const auto offset = static_cast<std::size_t>(view.data() - raw.data());
+      raw.resize(offset + view.size());
+      raw.erase(0, offset);
+      return std::move(raw);
+    }
+  }
+  return std::string(view);
+}
+
+// Parses `lines` into `sections` (which must be empty). With kSteal the line strings are
+// taken apart for their buffers and left in an unspecified state.
+template <bool kSteal, class Lines>
+void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
+  // A first, allocation-free pass counts the sections and the entries of each, so the second
+  // pass allocates every list once at its final size instead of growing it (on a large game
+  // the regrowth, not the parsing, would dominate).
+  std::vector<std::uint32_t> entry_counts;
+  for (const std::string& raw : lines) {
+    const LineKind kind = Classify(Trim(raw));
+    if (kind == LineKind::kHeader) {
+      entry_counts.push_back(0);
+    } else if (kind == LineKind::kEntry && !entry_counts.empty()) {
+      ++entry_counts.back();
+    }
+  }
+  sections.reserve(entry_counts.size());
+
+  std::vector<TMemIniFile::Entry>* entries = nullptr;
+  for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
+    auto& raw = lines[line_index];
+    const std::string_view line = Trim(raw);
+    switch (Classify(line)) {
+      case LineKind::kIgnored:
+        continue;
+      case LineKind::kHeader: {
+        TMemIniFile::Section& section = sections.emplace_back(TMemIniFile::Section{
+            std::string(Trim(line.substr(1, line.size() - 2))), {}, line_index});
+        section.entries.reserve(entry_counts[sections.size() - 1]);
+        entries = &section.entries;
+        continue;
+      }
+      case LineKind::kEntry:
+        break;
+    }
+    if (entries == nullptr) {
+      continue;  // text before the first header belongs to no section
+    }
+    // The strings are built straight from the views: assigning into default-constructed ones
+    // costs noticeably more on a large game.
+    const std::size_t separator = line.find(kKeySeparator);
+    if (separator == std::string_view::npos) {
+      entries->push_back(
+          TMemIniFile::Entry{TakeString<kSteal>(raw, line), std::string(), false, line_index});
+    } else {
+      std::string name(Trim(line.substr(0, separator)));
+      entries->push_back(TMemIniFile::Entry{
+          std::move(name), TakeString<kSteal>(raw, Trim(line.substr(separator + 1))), true,
+          line_index});
+    }
+  }
 }
 
 }  // namespace
@@ -126,33 +211,14 @@ void TMemIniFile::Clear() {
 
 void TMemIniFile::SetStrings(const TStringList& list) {
   Clear();
-  Section* current = nullptr;
-  for (std::size_t line_index = 0; line_index < list.Count(); ++line_index) {
-    const std::string_view line = Trim(list[line_index]);
-    if (line.empty() || line.front() == kCommentMark) {
-      continue;
-    }
-    if (line.size() >= 2 && line.front() == kSectionOpen && line.back() == kSectionClose) {
-      Section& section = m_sections.emplace_back();
-      section.name = Trim(line.substr(1, line.size() - 2));
-      section.line = line_index;
-      current = &section;
-      continue;
-    }
-    if (current == nullptr) {
-      continue;  // text before the first header belongs to no section
-    }
-    Entry& entry = current->entries.emplace_back();
-    entry.line = line_index;
-    const std::size_t separator = line.find(kKeySeparator);
-    if (separator == std::string_view::npos) {
-      entry.name = line;
-    } else {
-      entry.name = Trim(line.substr(0, separator));
-      entry.value = Trim(line.substr(separator + 1));
-      entry.has_equals = true;
-    }
-  }
+  ParseLines<false>(list.Lines, m_sections);
+  InvalidateIndexes();
+}
+
+void TMemIniFile::SetStrings(TStringList&& list) {
+  Clear();
+  ParseLines<true>(list.Lines, m_sections);
+  list.Lines.clear();
   InvalidateIndexes();
 }
 

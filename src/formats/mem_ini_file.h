@@ -33,6 +33,9 @@ class TMemIniFile {
   void Clear();
   // Clears the model, then parses the lines of `list` in order.
   void SetStrings(const TStringList& list);
+  // The same, taking the line buffers over where that saves copying (faster on large games);
+  // `list` is left empty.
+  void SetStrings(TStringList&& list);
 
   std::string ReadString(std::string_view section, std::string_view ident,
                          std::string_view default_value) const;

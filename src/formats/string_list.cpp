@@ -1,6 +1,7 @@
 #include "formats/string_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tw::formats {
 namespace {
@@ -8,6 +9,9 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kNul = '\0';
+// Game scripts average a little over this many bytes a line; the guess only sizes the first
+// allocation of the list.
+constexpr std::size_t kTypicalLineLength = 48;
 
 // Codes 1..32 separate delimited fields just as the delimiter does.
 bool IsBlank(char c) {
@@ -20,30 +24,38 @@ bool IsBlank(char c) {
 void TStringList::LoadFromStream(std::span<const std::uint8_t> bytes) {
   Lines.clear();
   const char* const begin = reinterpret_cast<const char*>(bytes.data());
-  const char* const end = begin + bytes.size();
-  // Everything after the first NUL is ignored, so scanning can stop there once.
-  const char* const stop = std::find(begin, end, kNul);
-  // A cheap upper bound for most files saves the list from regrowing on large game scripts.
-  Lines.reserve(static_cast<std::size_t>(std::count(begin, stop, kLf)) + 1);
+  // Everything after the first NUL is ignored, so the text is cut there once.
+  const void* const nul = std::memchr(begin, kNul, bytes.size());
+  const char* const stop = nul != nullptr ? static_cast<const char*>(nul) : begin + bytes.size();
+  Lines.reserve(static_cast<std::size_t>(stop - begin) / kTypicalLineLength);
 
+  // The next CR and the next LF are each found with memchr and kept until the scan passes
+  // them, so a text that uses only one of the two breaks is still scanned once, not once per
+  // line.
+  auto find = [stop](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(stop - from));
+    return found != nullptr ? static_cast<const char*>(found) : stop;
+  };
+  const char* next_cr = find(begin, kCr);
+  const char* next_lf = find(begin, kLf);
   const char* p = begin;
   while (p < stop) {
-    const char* line_end = p;
-    while (line_end < stop && *line_end != kCr && *line_end != kLf) {
-      ++line_end;
+    if (next_cr < p) {
+      next_cr = find(p, kCr);
     }
+    if (next_lf < p) {
+      next_lf = find(p, kLf);
+    }
+    const char* const line_end = std::min(next_cr, next_lf);
     Lines.emplace_back(p, line_end);
     p = line_end;
-    if (p < stop) {
-      // CR LF counts as one break; LF CR as two (the CR starts the next, empty, line).
-      if (*p == kCr) {
-        ++p;
-        if (p < stop && *p == kLf) {
-          ++p;
-        }
-      } else {
-        ++p;
-      }
+    if (p == stop) {
+      break;
+    }
+    // CR LF counts as one break; LF CR as two (the CR starts the next, empty, line).
+    ++p;
+    if (*line_end == kCr && p < stop && *p == kLf) {
+      ++p;
     }
   }
 }

@@ -153,6 +153,62 @@ TEST(Model, RefillReplacesContentAndIndexes) {
   EXPECT_FALSE(ini.ValueExists("S", "B"));
 }
 
+bool SameModel(const TMemIniFile& a, const TMemIniFile& b) {
+  if (a.Sections().size() != b.Sections().size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.Sections().size(); ++i) {
+    const auto& x = a.Sections()[i];
+    const auto& y = b.Sections()[i];
+    if (x.name != y.name || x.line != y.line || x.entries.size() != y.entries.size()) {
+      return false;
+    }
+    for (std::size_t k = 0; k < x.entries.size(); ++k) {
+      const auto& e = x.entries[k];
+      const auto& f = y.entries[k];
+      if (e.name != f.name || e.value != f.value || e.has_equals != f.has_equals ||
+          e.line != f.line) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(Model, MovedListParsesLikeCopiedList) {
+  // Taking the line buffers over must not change a byte: long and short values, padding on
+  // either side, bare entries and headers, so both string sizes and every trim are covered.
+  std::vector<std::string> texts;
+  for (const LookupCase& row : kLookupCases) {
+    texts.push_back(row.text);
+  }
+  texts.push_back(
+      "[S]\n   Long  =   a value well beyond the small string size   \n"
+      "  a bare entry that is long enough to need the heap  \n"
+      "K=0123456789abcde\nL=0123456789abcdef\n=  only a value that is long, too  \n"
+      "[  a section name that is long enough for the heap  ]\nX=1");
+  for (const std::string& text : texts) {
+    TStringList list;
+    list.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    TMemIniFile copied;
+    copied.SetStrings(list);
+    TMemIniFile moved;
+    moved.SetStrings(std::move(list));
+    EXPECT_TRUE(SameModel(copied, moved)) << text;
+    EXPECT_EQ(list.Count(), 0u);
+  }
+  TStringList list;
+  const std::string text = texts.back();
+  list.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  TMemIniFile moved;
+  moved.SetStrings(std::move(list));
+  EXPECT_EQ(moved.ReadString("S", "long", kDefault), "a value well beyond the small string size");
+  EXPECT_EQ(moved.ReadString("S", "L", kDefault), "0123456789abcdef");
+  EXPECT_EQ(moved.ReadString("S", "", kDefault), "only a value that is long, too");
+  EXPECT_EQ(moved.Sections()[0].entries[1].name,
+            "a bare entry that is long enough to need the heap");
+}
+
 TEST(Model, ManySectionsAndKeysShareBucketsCorrectly) {
   // Far more names than buckets, so chains are long and names with equal buckets must be told
   // apart by comparison; every section also appears twice to exercise last-wins in chains.
