@@ -27,8 +27,8 @@ class RecordingStage : public Stage {
 
   void SetText(const std::vector<std::string>& lines) override {
     std::string joined;
-    for (const std::string& line : lines)
-      joined += (joined.empty() ? "" : "|") + line;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      joined += (i == 0 ? "" : "|") + lines[i];
     Log("SetText[" + joined + "]");
   }
   void SelectPicturePage(PicturePage page) override {

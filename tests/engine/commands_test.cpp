@@ -1,0 +1,136 @@
+// The moves, the item and end buttons and the session commands of the menu.
+#include <climits>
+
+#include "engine/game_fixture.h"
+
+namespace tw::engine::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class CommandsTest : public GameFixture {
+ protected:
+  void LoadGame(std::vector<std::string> lines) {
+    m_path = WriteGame("game.mud", lines);
+    game.SetGamePath(m_path);
+    game.Load(m_path);
+    stage.Clear();
+  }
+  std::string m_path;
+};
+
+TEST_F(CommandsTest, ScoreWrapsAround) {
+  LoadGame({"[Start]", "Typ=S", "Fast=1", "s1e=1", "p1=2147483647", "s1a=Nowhere"});
+  game.b1Click();
+  game.b1Click();
+  EXPECT_EQ(game.Score(), -2);
+}
+
+TEST_F(CommandsTest, EachMoveReadsItsOwnKeys) {
+  struct Case {
+    const char* name;
+    void (Game::*click)();
+    const char* target_key;
+    int number;
+  };
+  const Case cases[] = {
+      {"up", &Game::GClick, "gjmp", 1},      {"down", &Game::DClick, "djmp", 2},
+      {"left", &Game::LClick, "ljmp", 3},    {"right", &Game::PClick, "rjmp", 4},
+      {"choice1", &Game::b1Click, "s1a", 1}, {"choice2", &Game::b2Click, "s2a", 2},
+      {"choice3", &Game::b3Click, "s3a", 3}, {"choice4", &Game::b4Click, "s4a", 4},
+  };
+  for (const Case& c : cases) {
+    std::string n = std::to_string(c.number);
+    LoadGame({"[Start]", "Typ=X", "Fast=1", std::string(c.target_key) + "=Target",
+              "p" + n + "=" + n, "[Target]", "Typ=E", "Fast=1"});
+    (game.*c.click)();
+    EXPECT_EQ(game.CurrentNode(), "Target") << c.name;
+    EXPECT_EQ(game.Score(), c.number) << c.name;
+  }
+}
+
+TEST_F(CommandsTest, UsedUpItemLeavesByItsIndex) {
+  LoadGame({"[Start]", "Typ=I",     "Fast=1",    "NP=A",      "Jump=S2",  "[S2]",   "Typ=I",
+            "Fast=1",  "NP=B",      "Jump=Door", "[Door]",    "Typ=K",    "Fast=1", "W1P=A",
+            "W1U=1",   "gjmp=Door", "W2P=B",     "djmp=Door", "[@Items]", "A=",     "B="});
+  game.Load(m_path);
+  ASSERT_EQ(game.Inventory().size(), 2u);
+  stage.Clear();
+  game.GClick();
+  EXPECT_EQ(stage.calls.front(), "RemoveInventoryEntry 0");
+  ASSERT_EQ(game.Inventory().size(), 1u);
+  EXPECT_EQ(game.FindItem("B"), 0);
+  EXPECT_EQ(game.FindItem("A"), -1);
+  // Picked up again, an item goes to the end with a new image.
+  game.Load(m_path);
+  EXPECT_EQ(game.Inventory().back().image_index, 1);
+}
+
+TEST_F(CommandsTest, EndPageReportsAndAsksThenReplays) {
+  LoadGame({"[Projekt]", "Max=50", "Nazwa=Gra", "[Start]", "Typ=S", "Fast=1", "s1a=End", "p1=12",
+            "[End]", "Typ=E", "Fast=1"});
+  game.b1Click();
+  stage.Clear();
+  stage.answers = {true};
+  game.Button2Click();
+  ASSERT_GE(stage.calls.size(), 3u);
+  EXPECT_EQ(stage.calls[0],
+            "ShowInformation Zdoby\xB3"
+            "e\x9C 12 punkt\xF3w\rna 50 mo\xBFliwych");
+  EXPECT_EQ(stage.calls[1], "AskYesNo Czy chcesz uruchomi\xE6 \"Gra\" jeszcze raz?");
+  EXPECT_EQ(stage.calls[2], "ClearInventory");
+  EXPECT_EQ(game.Score(), 0);
+  EXPECT_EQ(game.CurrentNode(), "Start");
+}
+
+TEST_F(CommandsTest, EndPageNoShowsWelcomeThenHidesMainWindow) {
+  LoadGame({"[Start]", "Typ=E", "Fast=1"});
+  game.Button2Click();
+  EXPECT_EQ(stage.calls, (Calls{"AskYesNo Czy chcesz uruchomi\xE6 \"Dazaro\" jeszcze raz?",
+                                "SetWelcomeVisible 1", "SetMainWindowVisible 0"}));
+}
+
+TEST_F(CommandsTest, EndGameIgnoresAFailingStop) {
+  LoadGame({"[Start]", "Typ=E", "Fast=1"});
+  stage.fail_stop = true;
+  game.Koniecgry1Click();
+  EXPECT_EQ(stage.calls, (Calls{"StopMusic", "SetMainWindowVisible 0", "SetWelcomeVisible 1"}));
+  EXPECT_EQ(game.CurrentNode(), "Start");
+}
+
+TEST_F(CommandsTest, OpenCommand) {
+  stage.chosen_file = "";
+  game.BitBtn1Click();
+  EXPECT_EQ(stage.calls, (Calls{"ChooseGameFile"}));
+  stage.Clear();
+  stage.chosen_file = WriteGame("chosen.mud", {"[Start]", "Typ=E", "Fast=1"});
+  game.BitBtn1Click();
+  EXPECT_EQ(game.GamePath(), stage.chosen_file);
+  EXPECT_EQ(game.CurrentNode(), "Start");
+  Calls last(stage.calls.end() - 2, stage.calls.end());
+  EXPECT_EQ(last, (Calls{"SetMainWindowVisible 1", "SetWelcomeVisible 0"}));
+}
+
+TEST_F(CommandsTest, OpenCommandThatFailsLeavesTheWindows) {
+  WriteFile("short.mud", "abc");
+  stage.chosen_file = Path("short.mud");
+  EXPECT_THROW(game.BitBtn1Click(), tw::Error);
+  EXPECT_EQ(stage.calls.back(), "ClearInventory");
+}
+
+TEST_F(CommandsTest, ReadmeCommandOnlyWhenTheFileIsThere) {
+  LoadGame({"[Start]", "Typ=E", "Fast=1"});
+  game.ReadmeClick();
+  EXPECT_TRUE(stage.calls.empty());
+  WriteFile("readme.TXT", "x");
+  game.ReadmeClick();
+  EXPECT_EQ(stage.calls, (Calls{"ShowReadme readme.TXT"}));
+}
+
+TEST_F(CommandsTest, ReplayBeforeAnyGameOnlyEmptiesTheInventory) {
+  game.Zagrajponownie1Click();
+  EXPECT_EQ(stage.calls, (Calls{"ClearInventory"}));
+}
+
+}  // namespace
+}  // namespace tw::engine::testing

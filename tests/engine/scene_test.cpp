@@ -1,0 +1,181 @@
+// Dalej: the order of what it shows, where a failing picture or sound stops it, the item step
+// and the two faults mended on purpose (pass-through loops, huge line counts).
+#include <filesystem>
+
+#include "engine/game_fixture.h"
+
+namespace tw::engine::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class SceneTest : public GameFixture {
+ protected:
+  // Loads a game made of `nodes` (with a Start node of type K that shows nothing) and forgets
+  // the calls of the load.
+  void LoadNodes(std::vector<std::string> nodes) {
+    nodes.insert(nodes.begin(), {"[Projekt]", "[Start]", "Typ=K", "Fast=1"});
+    game.Load(WriteGame("game.mud", nodes));
+    stage.Clear();
+  }
+};
+
+TEST_F(SceneTest, SituationNodeShowsTextMediaThenItsPage) {
+  WriteFile("hall.jpg", "x");
+  WriteFile("bell.wav", "x");
+  LoadNodes({"[Hall]", "Typ=S", "OC=2", "O_0=One", "O_1=Two", "Rys=hall.jpg", "Snd=bell.wav",
+             "s2e=1", "s1=A", "s2=B", "s4=D"});
+  game.Dalej("hall");
+  EXPECT_EQ(stage.calls, (Calls{
+                             "SetText[]",
+                             "SelectPicturePage Nic",
+                             "ClearAnimation",
+                             "SetText[One|Two]",
+                             "SelectPicturePage RysT",
+                             "LoadStillPicture hall.jpg",
+                             "PlaySound bell.wav",
+                             "SelectActionPage Syt",
+                             "SetButtonVisible b1=0",
+                             "SetButtonVisible b2=1",
+                             "SetButtonVisible b3=0",
+                             "SetButtonVisible b4=0",
+                             "SetChoiceLabel 1=A",
+                             "SetChoiceLabel 2=B",
+                             "SetChoiceLabel 3=",
+                             "SetChoiceLabel 4=D",
+                         }));
+  EXPECT_EQ(game.CurrentNode(), "hall");
+}
+
+TEST_F(SceneTest, PictureKinds) {
+  std::filesystem::create_directory(Path("Pics"));
+  for (const char* name : {"Pics/Flame.gif", "flame.GIF", "x.gif"})
+    WriteFile(name, "x");
+  struct Case {
+    const char* name;
+    const char* rys;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"gif_animates",
+       "pics\\flame.gif",
+       {"SelectPicturePage RysT", "SelectPicturePage Anim", "LoadAnimation Pics/Flame.gif"}},
+      {"capital_gif_is_still",
+       "flame.GIF",
+       {"SelectPicturePage RysT", "LoadStillPicture flame.GIF"}},
+      {"dot_in_folder_only",
+       "x.gif\\photo",
+       {"SelectPicturePage RysT", "LoadStillPicture x.gif/photo"}},
+      {"no_picture", "", {"SelectPicturePage Nic"}},
+  };
+  for (const Case& c : cases) {
+    LoadNodes({"[N]", "Typ=X", std::string("Rys=") + c.rys});
+    game.Dalej("N");
+    Calls tail(stage.calls.begin() + 4, stage.calls.end());
+    EXPECT_EQ(tail, c.calls) << c.name;
+  }
+}
+
+TEST_F(SceneTest, FailingPictureStopsBeforeSoundAndPage) {
+  LoadNodes({"[Old]", "Typ=K", "ge=1", "gjmp=New", "p1=5", "[New]", "Typ=S", "OC=1", "O_0=Text",
+             "Rys=gone.jpg", "Snd=bell.wav", "s1e=1"});
+  game.Dalej("Old");
+  stage.Clear();
+  stage.failing_paths = {"gone.jpg"};
+  EXPECT_THROW(game.GClick(), tw::Error);
+  EXPECT_EQ(stage.calls.back(), "LoadStillPicture gone.jpg");
+  EXPECT_EQ(game.CurrentNode(), "New");
+  EXPECT_EQ(game.Score(), 5);  // the move counted before the node failed
+}
+
+TEST_F(SceneTest, FailingSoundStopsBeforePage) {
+  LoadNodes({"[N]", "Typ=E", "Snd=gone.wav"});
+  stage.failing_paths = {"gone.wav"};
+  EXPECT_THROW(game.Dalej("N"), tw::Error);
+  EXPECT_EQ(stage.calls.back(), "PlaySound gone.wav");
+}
+
+TEST_F(SceneTest, FastNodeShowsOnlyItsPage) {
+  LoadNodes({"[N]", "Typ=K", "Fast=1", "OC=1", "O_0=x", "Rys=a.jpg", "Snd=b.wav", "re=1"});
+  game.Dalej("N");
+  EXPECT_EQ(stage.calls,
+            (Calls{"SelectActionPage Kierunki", "SetButtonVisible BG=0", "SetButtonVisible BD=0",
+                   "SetButtonVisible BL=0", "SetButtonVisible BP=1"}));
+}
+
+TEST_F(SceneTest, MissingNodesChangeNothing) {
+  LoadNodes({"[NoType]", "OC=1", "[Marked]", "Typ=@~~@"});
+  for (const char* name : {"", "Nowhere", "NoType", "Marked"})
+    game.Dalej(name);
+  EXPECT_TRUE(stage.calls.empty());
+  EXPECT_EQ(game.CurrentNode(), "Start");
+}
+
+TEST_F(SceneTest, ItemNodeAddsItemWithResolvedIconAndBanner) {
+  std::filesystem::create_directory(Path("Icons"));
+  WriteFile("Icons/Lamp.ico", "x");
+  LoadNodes({"[N]", "Typ=I", "Fast=1", "NP=Lamp", "Jump=M", "[M]", "Typ=E", "Fast=1", "[@Items]",
+             "lamp=icons\\lamp.ico%\"A lamp\""});
+  game.Dalej("N");
+  EXPECT_EQ(stage.calls,
+            (Calls{"SelectActionPage Przedm", "AddInventoryEntry Lamp|Icons/Lamp.ico|A lamp",
+                   "ShowBanner Dodano przedmot: Lamp", "SelectActionPage Koniec"}));
+  ASSERT_EQ(game.Inventory().size(), 1u);
+  EXPECT_EQ(game.Inventory()[0].description, "A lamp");
+  EXPECT_EQ(game.CurrentNode(), "M");
+}
+
+TEST_F(SceneTest, PassThroughLoopStopsWithError) {
+  LoadNodes({"[A]", "Typ=I", "NP=Nothing", "Jump=B", "[B]", "Typ=I", "Fast=1", "NP=Lamp", "Jump=a",
+             "[@Items]", "Lamp=%Lamp"});
+  try {
+    game.Dalej("A");
+    FAIL() << "no failure";
+  } catch (const tw::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Item nodes pass on to each other in a loop (at node \"a\")");
+  }
+  EXPECT_EQ(game.Inventory().size(), 1u);  // what was done before the loop closed stays
+  // The chain is forgotten once the walk has ended: the next walk is judged afresh.
+  EXPECT_THROW(game.Dalej("B"), tw::Error);
+}
+
+TEST_F(SceneTest, LongChainWithoutLoopIsWalked) {
+  std::vector<std::string> nodes;
+  const int kChain = 300;
+  for (int i = 0; i < kChain; ++i) {
+    nodes.insert(nodes.end(), {"[N" + std::to_string(i) + "]", "Typ=I", "NP=Undefined",
+                               "Jump=N" + std::to_string(i + 1)});
+  }
+  nodes.insert(nodes.end(), {"[N" + std::to_string(kChain) + "]", "Typ=E"});
+  LoadNodes(nodes);
+  game.Dalej("N0");
+  EXPECT_EQ(game.CurrentNode(), "N" + std::to_string(kChain));
+}
+
+TEST_F(SceneTest, LineCountStopsAtTheHighestLineKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"gap_in_the_middle", {"OC=3", "O_0=a", "O_2=c"}, "SetText[a||c]"},
+      {"eleventh_line_key", {"OC=11", "O_10=k"}, "SetText[||||||||||k]"},
+      {"huge_count", {"OC=2000000000", "O_0=a", "O_1=b"}, "SetText[a|b]"},
+      {"count_below_keys", {"OC=1", "O_0=a", "O_1=b"}, "SetText[a]"},
+      {"leading_zero_is_no_line", {"OC=5", "O_0=a", "O_03=x"}, "SetText[a]"},
+      {"negative_count", {"OC=-4", "O_0=a"}, "SetText[]"},
+      {"bare_line_is_no_key", {"OC=9", "O_0=a", "O_5"}, "SetText[a]"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> nodes = {"[N]", "Typ=X"};
+    nodes.insert(nodes.end(), c.keys.begin(), c.keys.end());
+    LoadNodes(nodes);
+    game.Dalej("N");
+    ASSERT_GE(stage.calls.size(), 4u) << c.name;
+    EXPECT_EQ(stage.calls[3], c.text) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tw::engine::testing
