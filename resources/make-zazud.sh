@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Makes the placeholder default skin archive: one empty skin.ski member, so that a game
-# without a skin of its own gets the skin schema's defaults. -X leaves out extra fields and
-# the fixed time stamp keeps the archive's bytes the same on every run.
+# Redraws the default skin archive zazud.ski with the generator tools/gen-default-skin: the
+# artwork is drawn by code, packed by the program's own skin archive writer, and the archive
+# is written here. Usage: ./make-zazud.sh [BUILD_DIR] (default: build-zazud beside this tree).
 set -euo pipefail
-cd "$(dirname "$0")"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-: > "$work/skin.ski"
-touch -t 200306171403.52 "$work/skin.ski"
-rm -f zazud.ski
-(cd "$work" && TZ=UTC zip -X -q zazud.ski skin.ski)
-mv "$work/zazud.ski" zazud.ski
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(dirname "$here")"
+build="${1:-$root/build-zazud}"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target gen-default-skin
+QT_QPA_PLATFORM=offscreen "$build/tools/gen-default-skin/gen-default-skin" "$here/zazud.ski"
