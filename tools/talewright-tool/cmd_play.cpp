@@ -81,6 +81,7 @@ int RunPlay(const std::vector<std::string>& args) {
   auto skin = DefaultSkinArchive();
   engine::Game game(stage, std::vector<std::uint8_t>(skin.begin(), skin.end()));
   stage.SetGame(&game);
+  stage.SetInteractive(interactive);
 
   if (interactive) {
     stage.Print(

@@ -262,13 +262,17 @@ void TerminalStage::ShowInformation(const std::string& text) {
 }
 
 bool TerminalStage::AskYesNo(const std::string& text) {
-  std::string answer;
-  if (!m_commands.Next(answer)) {
-    Print("[question] " + GameText(text) + " -> no (end of input)");
-    return false;
+  if (m_interactive) {
+    std::fputs(("[question] " + GameText(text) + " (yes/no) ").c_str(), m_out);
+    std::fflush(m_out);
   }
-  bool yes = answer == "yes";
-  Print("[question] " + GameText(text) + " -> " + (yes ? "yes" : "no"));
+  std::string answer;
+  bool answered = m_commands.Next(answer);
+  bool yes = answered && answer == "yes";
+  if (!m_interactive) {
+    Print("[question] " + GameText(text) + " -> " +
+          (answered ? (yes ? "yes" : "no") : "no (end of input)"));
+  }
   return yes;
 }
 

@@ -29,6 +29,8 @@ class TerminalStage : public engine::Stage {
  public:
   TerminalStage(FILE* out, CommandSource& commands) : m_out(out), m_commands(commands) {}
 
+  // In a terminal, questions are shown before their answer is read.
+  void SetInteractive(bool interactive) { m_interactive = interactive; }
   // The game whose current node heads each shown node; set before the first load.
   void SetGame(const engine::Game* game) { m_game = game; }
   // The path that the next open dialog yields (the `open PATH` command); a relative path is
@@ -97,6 +99,7 @@ class TerminalStage : public engine::Stage {
   bool m_main_visible = false;
   bool m_welcome_visible = false;
   bool m_text_cleared = false;
+  bool m_interactive = false;
   bool m_readme_enabled = false;
 };
 
