@@ -113,8 +113,25 @@ const char* ShapeOf(const std::string& type) {
   return "octagon";
 }
 
+// The direction that a direction button stands for, for readers of the picture.
+std::string_view DirectionWord(std::string_view button) {
+  if (button == "BG") {
+    return " up";
+  }
+  if (button == "BD") {
+    return " down";
+  }
+  if (button == "BL") {
+    return " left";
+  }
+  if (button == "BP") {
+    return " right";
+  }
+  return "";
+}
+
 std::string EdgeLabel(const GraphEdge& edge) {
-  std::string label = edge.button;
+  std::string label = edge.button + std::string(DirectionWord(edge.button));
   if (!edge.choice.empty()) {
     std::string choice = edge.choice;
     if (choice.size() > kChoiceLabelLimit) {
