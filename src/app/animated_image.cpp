@@ -1,5 +1,6 @@
 #include "app/animated_image.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tw::app {
@@ -15,6 +16,8 @@ void AnimatedImage::LoadFromFile(const std::string& path) {
   Clear();
   m_animation = std::make_unique<media::GifAnimation>(media::LoadGifAnimation(path));
   update();
+  if (m_animation->FrameCount() >= 2)
+    m_timer.start(m_animation->DelayMs(0));
 }
 
 void AnimatedImage::Clear() {
@@ -26,19 +29,41 @@ void AnimatedImage::Clear() {
 int AnimatedImage::FrameIndex() const {
   return m_animation ? m_animation->FrameIndex() : -1;
 }
+
 int AnimatedImage::FrameCount() const {
   return m_animation ? m_animation->FrameCount() : 0;
 }
+
 QImage AnimatedImage::CurrentFrame() const {
   return m_animation ? m_animation->Canvas() : QImage();
 }
 
-void AnimatedImage::ShowNextFrame() {}
-
-QRect AnimatedImage::PictureRect() const {
-  return {};
+void AnimatedImage::ShowNextFrame() {
+  if (!m_animation || m_animation->FrameCount() < 2)
+    return;
+  const QRect changed = m_animation->Advance();
+  // Only the area the frame change touched is repainted.
+  update(changed.translated(PictureRect().topLeft()));
+  m_timer.start(m_animation->DelayMs(m_animation->FrameIndex()));
 }
 
-void AnimatedImage::paintEvent(QPaintEvent*) {}
+QRect AnimatedImage::PictureRect() const {
+  if (!m_animation)
+    return {};
+  const QSize size = m_animation->Canvas().size();
+  return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void AnimatedImage::paintEvent(QPaintEvent* event) {
+  if (!m_animation)
+    return;
+  QPainter painter(this);
+  const QRect target = PictureRect();
+  const QRect area = event->rect() & target;
+  if (area.isEmpty())
+    return;
+  // The widget's background shows through the transparent parts.
+  painter.drawImage(area, m_animation->Canvas(), area.translated(-target.topLeft()));
+}
 
 }  // namespace tw::app

@@ -9,6 +9,7 @@ namespace tw::app {
 StillImage::StillImage(QWidget* parent) : QWidget(parent) {}
 
 void StillImage::LoadFromFile(const std::string& path) {
+  // Decoded whole before anything changes: a failure leaves the old picture in place.
   QImage picture = media::LoadPicture(path);
   m_picture = std::move(picture);
   update();
@@ -18,6 +19,7 @@ void StillImage::paintEvent(QPaintEvent*) {
   if (m_picture.isNull())
     return;
   QPainter painter(this);
+  // Centred at natural size; a larger picture is cut off equally on both sides.
   painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2,
                     m_picture);
 }
