@@ -1,6 +1,7 @@
 // talewright-tool play: a game played in the terminal through the terminal stage.
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -26,7 +27,10 @@ void Guarded(TerminalStage& stage, const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    stage.Print("[error] " + DisplayText(tw::ErrorReportText(e.what())));
+    // The error report goes to standard error, as the program's report goes to a box; the
+    // stage flushes each line, so both streams stay in order on a shared terminal.
+    std::fprintf(stderr, "[error] %s\n", DisplayText(tw::ErrorReportText(e.what())).c_str());
+    std::fflush(stderr);
   }
 }
 

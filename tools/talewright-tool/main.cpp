@@ -28,9 +28,13 @@ void PrintUsage(FILE* out) {
 
 }  // namespace
 
-Registration::Registration(Command command) { Registry().push_back(std::move(command)); }
+Registration::Registration(Command command) {
+  Registry().push_back(std::move(command));
+}
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+  return Registry();
+}
 
 }  // namespace tw::tool
 
@@ -55,8 +59,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
-    std::printf("usage: talewright-tool %s %s\n  %s\n", found->name.c_str(),
-                found->usage.c_str(), found->summary.c_str());
+    std::printf("usage: talewright-tool %s %s\n  %s\n", found->name.c_str(), found->usage.c_str(),
+                found->summary.c_str());
     return 0;
   }
   try {
