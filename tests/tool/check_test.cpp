@@ -187,6 +187,12 @@ const CheckCase kCases[] = {
      Join({kStart, {"Rys=Obrazy\\Sala.JPG"}, kEnd}),
      {{9, "warning", "exists only as \"obrazy/sala.jpg\" (letter case differs)"}},
      {"obrazy/sala.jpg"}},
+    // "m\xB3yn" is "młyn" in Windows-1250; the file on disk carries its UTF-8 name.
+    {"picture_named_in_utf8_on_disk", Join({kStart, {"Rys=m\xB3yn.jpg"}, kEnd}), {}, {"młyn.jpg"}},
+    {"picture_named_in_utf8_on_disk_in_other_letter_case",
+     Join({kStart, {"Rys=M\xA3YN.jpg"}, kEnd}),
+     {{9, "warning", "exists only as \"młyn.jpg\" (letter case differs)"}},
+     {"młyn.jpg"}},
     {"animation_extension_in_capitals",
      Join({kStart, {"Rys=ruch.GIF"}, kEnd}),
      {{9, "warning", "only \".gif\" in lower case animates"}},
@@ -321,7 +327,9 @@ bool HasError(const std::vector<Expected>& findings) {
   return false;
 }
 
-void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CheckFindings : public testing::TestWithParam<CheckCase> {};
 

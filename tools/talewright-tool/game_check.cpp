@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -64,8 +63,11 @@ bool HasGameExtension(const std::string& path) {
   });
 }
 
+// Names as the player compares them: without regard to Windows-1250 letter case.
 bool SameName(std::string_view a, std::string_view b) {
-  return formats::Win1250UpperCase(a) == formats::Win1250UpperCase(b);
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return formats::Win1250Upper(x) == formats::Win1250Upper(y);
+         });
 }
 
 const Entry* LastKey(const Section& section, std::string_view key) {
@@ -148,6 +150,22 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
     }
   }
   return length;
+}
+
+// A file name from the disk, for the terminal: kept when it is UTF-8, else taken as
+// Windows-1250.
+std::string DiskNameForDisplay(const std::string& name) {
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    if (static_cast<unsigned char>(name[k]) < 0x80) {
+      continue;
+    }
+    const std::size_t length = Utf8SequenceAt(name, k);
+    if (length == 0) {
+      return formats::Win1250ToUtf8(name);
+    }
+    k += length - 1;
+  }
+  return name;
 }
 
 class Checker {
@@ -541,7 +559,7 @@ class Checker {
       if (found == exact || formats::Utf8ToWin1250(found) == exact) {
         return;
       }
-      Warning(line0, what + " " + Q(written) + " exists only as \"" + found +
+      Warning(line0, what + " " + Q(written) + " exists only as \"" + DiskNameForDisplay(found) +
                          "\" (letter case differs); the player opens that file");
       return;
     }
@@ -608,32 +626,51 @@ class Checker {
     auto passable = [&](const GraphEdge& edge) {
       return edge.passable && m_graph.nodes[edge.from].reachable;
     };
-    std::function<void(std::size_t)> connect = [&](std::size_t v) {
-      index[v] = low[v] = next_index++;
-      stack.push_back(v);
-      on_stack[v] = true;
-      for (std::size_t e : m_graph.nodes[v].out) {
-        const GraphEdge& edge = m_graph.edges[e];
-        if (!passable(edge) || !edge.to) {
+    // Iterative, so that a long chain of nodes cannot exhaust the stack.
+    struct Frame {
+      std::size_t node;
+      std::size_t next_out = 0;
+    };
+    auto connect = [&](std::size_t root) {
+      std::vector<Frame> frames{{root}};
+      index[root] = low[root] = next_index++;
+      stack.push_back(root);
+      on_stack[root] = true;
+      while (!frames.empty()) {
+        Frame& frame = frames.back();
+        const std::size_t v = frame.node;
+        const auto& out = m_graph.nodes[v].out;
+        if (frame.next_out < out.size()) {
+          const GraphEdge& edge = m_graph.edges[out[frame.next_out++]];
+          if (!passable(edge) || !edge.to) {
+            continue;
+          }
+          const std::size_t w = *edge.to;
+          if (index[w] < 0) {
+            index[w] = low[w] = next_index++;
+            stack.push_back(w);
+            on_stack[w] = true;
+            frames.push_back(Frame{w});
+          } else if (on_stack[w]) {
+            low[v] = std::min(low[v], index[w]);
+          }
           continue;
         }
-        const std::size_t w = *edge.to;
-        if (index[w] < 0) {
-          connect(w);
-          low[v] = std::min(low[v], low[w]);
-        } else if (on_stack[w]) {
-          low[v] = std::min(low[v], index[w]);
+        if (low[v] == index[v]) {
+          std::size_t w;
+          do {
+            w = stack.back();
+            stack.pop_back();
+            on_stack[w] = false;
+            component[w] = components;
+          } while (w != v);
+          ++components;
         }
-      }
-      if (low[v] == index[v]) {
-        std::size_t w;
-        do {
-          w = stack.back();
-          stack.pop_back();
-          on_stack[w] = false;
-          component[w] = components;
-        } while (w != v);
-        ++components;
+        frames.pop_back();
+        if (!frames.empty()) {
+          const std::size_t parent = frames.back().node;
+          low[parent] = std::min(low[parent], low[v]);
+        }
       }
     };
     connect(*m_graph.start);

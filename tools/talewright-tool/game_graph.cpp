@@ -1,6 +1,7 @@
 // The node graph of a game as the player walks it, and its Graphviz rendering.
 #include "game_graph.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -36,13 +37,18 @@ constexpr MoveKeys kDirectionMoves[] = {
     {"BP", "re", "rjmp", 4},
 };
 
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return formats::Win1250Upper(x) == formats::Win1250Upper(y);
+         });
+}
+
 // The last keyed entry `key` of `section` (the one the player reads), or nullptr.
 const formats::TMemIniFile::Entry* LastKey(const formats::TMemIniFile::Section& section,
                                            std::string_view key) {
-  const std::string wanted = formats::Win1250UpperCase(key);
   const formats::TMemIniFile::Entry* found = nullptr;
   for (const auto& entry : section.entries) {
-    if (entry.has_equals && formats::Win1250UpperCase(entry.name) == wanted) {
+    if (entry.has_equals && SameName(entry.name, key)) {
       found = &entry;
     }
   }
@@ -151,13 +157,11 @@ std::string EdgeLabel(const GraphEdge& edge) {
 }  // namespace
 
 std::optional<std::size_t> NodeGraph::Find(std::string_view name) const {
-  const std::string wanted = formats::Win1250UpperCase(name);
-  for (std::size_t i = nodes.size(); i-- > 0;) {
-    if (formats::Win1250UpperCase(nodes[i].name) == wanted) {
-      return i;
-    }
+  const auto found = index_by_name.find(formats::Win1250UpperCase(name));
+  if (found == index_by_name.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return found->second;
 }
 
 NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
@@ -176,6 +180,7 @@ NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
     node.type = std::move(type);
     node.section = &section;
     node.fast = model.ReadBool(section.name, "Fast", false);
+    graph.index_by_name[formats::Win1250UpperCase(section.name)] = graph.nodes.size();
     graph.nodes.push_back(std::move(node));
   }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/mem_ini_file.h"
@@ -56,6 +57,9 @@ struct NodeGraph {
 
   // The node that the player shows for `name`, or nothing.
   std::optional<std::size_t> Find(std::string_view name) const;
+
+  // Node index by upper-case name (Windows-1250 rules), as the player looks names up.
+  std::unordered_map<std::string, std::size_t> index_by_name;
 };
 
 // Builds the graph of `model` and marks what Start reaches. A move whose required item no
