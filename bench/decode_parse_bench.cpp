@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/cipher.h"
@@ -178,7 +179,7 @@ void BM_DecodeParse(benchmark::State& state) {
     TStringList lines;
     lines.LoadFromStream(plain);
     TMemIniFile ini;
-    ini.SetStrings(lines);
+    ini.SetStrings(std::move(lines));  // as the loader does: the lines are not needed after
     sections = ini.Sections().size();
     benchmark::DoNotOptimize(sections);
   }

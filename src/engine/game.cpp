@@ -79,7 +79,7 @@ void Game::Load(const std::string& given_path) {
   m_stage.ApplySkin(m_skin_model);
 
   // 9-10. The new game.
-  m_game_model.SetStrings(lines);
+  m_game_model.SetStrings(std::move(lines));
 
   // 11. The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(texts::kHeader, "Skin", ""));
@@ -129,7 +129,7 @@ void Game::LoadSkin(const std::string& path) {
     archive.Close();
     formats::TStringList lines;
     lines.LoadFromStream(skin_file);
-    m_skin_model.SetStrings(lines);
+    m_skin_model.SetStrings(std::move(lines));
   }
   m_stage.ApplySkin(m_skin_model);
 }
