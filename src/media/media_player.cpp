@@ -141,6 +141,7 @@ struct MediaPlayer::Impl {
   bool paused = false;          // stopped part-way: Play goes on from here
   bool at_end = false;          // the last play reached its end
   bool notice_pending = false;  // the current play asked for a completion notice
+  unsigned halts = 0;           // count of stops, closes and opens
 
   // Marks `player` as owning its channel or the music stream for the current play.
   void Register(MediaPlayer* player) {
@@ -225,10 +226,14 @@ void MediaPlayer::PostNotice(NotifyResult result) {
   if (!m_impl->notice_pending)
     return;
   m_impl->notice_pending = false;
+  const unsigned halts = m_impl->halts;
   QMetaObject::invokeMethod(
       this,
-      [this, result]() {
-        m_notify_value = result;
+      [this, result, halts]() {
+        // An end that was still on its way when the player was stopped, closed or reopened
+        // counts as aborted: after a stop nothing may start the music again.
+        const bool overtaken = result == NotifyResult::Successful && halts != m_impl->halts;
+        m_notify_value = overtaken ? NotifyResult::Aborted : result;
         if (OnNotify)
           OnNotify(*this);
       },
@@ -251,6 +256,7 @@ void MediaPlayer::Open() {
     CloseDevice();
   TakeNotifyRequest(false);
   Impl& impl = *m_impl;
+  ++impl.halts;
   // The file is read and checked first, with or without sound output, so that a missing or
   // broken file reports the same text either way.
   std::vector<std::uint8_t> bytes = ReadSoundFile(m_file_name);
@@ -339,6 +345,7 @@ void MediaPlayer::Stop() {
     throw Error("No MCI device open");
   TakeNotifyRequest(false);
   Impl& impl = *m_impl;
+  ++impl.halts;
   PostNotice(NotifyResult::Aborted);
   if (!impl.playing)
     return;
@@ -360,6 +367,7 @@ void MediaPlayer::Close() {
 
 void MediaPlayer::CloseDevice() {
   Impl& impl = *m_impl;
+  ++impl.halts;
   PostNotice(NotifyResult::Aborted);
   Impl::Unregister(this, impl.channel);
   if (impl.chunk != nullptr) {

@@ -178,6 +178,28 @@ TEST_F(MediaPlayerTest, NoticeResults) {
   EXPECT_EQ(log.results, (std::vector{NotifyResult::Aborted, NotifyResult::Aborted}));
 }
 
+TEST_F(MediaPlayerTest, AnEndStillOnItsWayWhenStoppedRestartsNothing) {
+  MediaPlayer midi;
+  NoticeLog log;
+  int plays = 0;
+  midi.OnNotify = [&](MediaPlayer& player) {
+    log.results.push_back(player.NotifyValue());
+    if (player.NotifyValue() == NotifyResult::Successful) {
+      ++plays;
+      player.Play();
+    }
+  };
+  midi.SetFileName(kData + "beep.wav");
+  midi.Open();
+  midi.Play();
+  midi.SetNotify(true);
+  QThread::msleep(1200);  // the sound ends while the UI thread is busy elsewhere
+  midi.Stop();
+  Wait(600);
+  EXPECT_EQ(plays, 0);
+  EXPECT_EQ(log.results, std::vector{NotifyResult::Aborted});
+}
+
 TEST_F(MediaPlayerTest, Failures) {
   MediaPlayer player;
   const auto error_of = [](const std::function<void()>& action) -> std::string {
