@@ -310,6 +310,7 @@ class Checker {
       CheckNumbers(node);
       CheckText(node);
       CheckHiddenTargets(node);
+      CheckForeignKeys(node);
     }
     if (const Entry* max = m_model.FindSection(texts::kHeader)
                                ? LastKey(*m_model.FindSection(texts::kHeader), "Max")
@@ -381,6 +382,34 @@ class Checker {
                       !m_model.ReadString(node.name, "Snd", "").empty())) {
       Warning(LastKey(*node.section, "Fast")->line,
               Node(node) + " is fast: its text, picture and sound are never shown");
+    }
+  }
+
+  // Move keys that only another node type reads: a choice node with directions, say.
+  void CheckForeignKeys(const GraphNode& node) {
+    static const char* const kChoiceOnly[] = {"s1e", "s2e", "s3e", "s4e", "s1a", "s2a",
+                                              "s3a", "s4a", "s1",  "s2",  "s3",  "s4"};
+    static const char* const kDirectionOnly[] = {"ge",   "de",   "le",   "re",
+                                                 "gjmp", "djmp", "ljmp", "rjmp"};
+    static const char* const kItemOnly[] = {"NP", "Jump"};
+    const Entry* first = nullptr;
+    auto scan = [&](const auto& keys, bool foreign) {
+      if (!foreign) {
+        return;
+      }
+      for (const char* key : keys) {
+        const Entry* entry = LastKey(*node.section, key);
+        if (entry != nullptr && (first == nullptr || entry->line < first->line)) {
+          first = entry;
+        }
+      }
+    };
+    scan(kChoiceOnly, node.type == "K" || node.type == "I");
+    scan(kDirectionOnly, node.type == "S" || node.type == "I");
+    scan(kItemOnly, node.type == "S" || node.type == "K");
+    if (first != nullptr) {
+      Warning(first->line, Node(node) + " has type " + Q(node.type) + ", which never reads " +
+                               first->name + ": that move belongs to another node type");
     }
   }
 

@@ -22,11 +22,12 @@ namespace tw::tool {
 // a section without Typ; a section or a key given twice (only the last counts); lines the
 // parser ignores (before the first header, without "="); a UTF-8 text or byte-order mark;
 // O_ lines beyond OC, OC beyond the last O_ line, O_ keys the player never reads; a target
-// on a hidden button; a required item that only unreachable nodes hand out; numbers and
-// flags that do not convert (the player reads the default); a fast node with text or media;
-// a media file found only in another letter case (the file the player opens is named); item
-// icons, MIDI and Skin that do not exist; ".GIF" in capitals (no animation); Max other than
-// the best score any path from Start to an end node reaches, when cycles do not change it.
+// on a hidden button; move keys that only another node type reads; a required item that only
+// unreachable nodes hand out; numbers and flags that do not convert (the player reads the default);
+// a fast node with text or media; a media file found only in another letter case (the file the
+// player opens is named); item icons, MIDI and Skin that do not exist; ".GIF" in capitals (no
+// animation); Max other than the best score any path from Start to an end node reaches, when loops
+// do not change it; a move with points on a loop (the score grows without bound).
 enum class Severity { kError, kWarning };
 
 struct Finding {
