@@ -79,6 +79,8 @@ class AudioSystem {
     const bool font_here = SDL_RWops_exists(kSoundFont);
     if (!font_given && font_here)
       Mix_SetSoundFonts(kSoundFont);
+    // The program's own signal handling stays as it is.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       m_reason = std::string("Sound is off: ") + SDL_GetError();
       return;
