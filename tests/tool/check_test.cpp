@@ -243,8 +243,7 @@ const CheckCase kCases[] = {
      }(),
      // The first header is lost, so its keys stand before any section.
      {{1, "warning", "byte-order mark"},
-      {2, "warning", "text before the first section header"},
-      {3, "warning", "text before the first section header"}},
+      {2, "warning", "2 line(s) of text before the first section header"}},
      {}},
 };
 

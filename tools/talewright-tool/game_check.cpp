@@ -208,6 +208,8 @@ class Checker {
 
   // Text that the parser drops without a word, and text in the wrong encoding.
   void CheckLines() {
+    std::optional<std::size_t> first_ignored;
+    std::size_t ignored = 0;
     for (std::size_t i = 0; i < m_lines.Count(); ++i) {
       const std::string_view line = Trimmed(m_lines[i]);
       if (i == 0 && m_lines[i].starts_with(kUtf8ByteOrderMark)) {
@@ -220,8 +222,14 @@ class Checker {
         break;
       }
       if (!line.empty() && line.front() != ';') {
-        Warning(i, "text before the first section header: the player ignores it");
+        first_ignored = first_ignored.value_or(i);
+        ++ignored;
       }
+    }
+    if (first_ignored) {
+      Warning(*first_ignored, std::to_string(ignored) +
+                                  " line(s) of text before the first section header: the "
+                                  "player ignores them");
     }
     // Windows-1250 Polish text hardly ever forms valid UTF-8 sequences; a text that holds
     // some and no byte that UTF-8 cannot hold was almost surely saved as UTF-8.
