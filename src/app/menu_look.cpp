@@ -91,8 +91,14 @@ class FlatMenuStyle : public QProxyStyle {
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* result) const override {
-    if (hint == SH_Menu_Mask)
+    if (hint == SH_Menu_Mask) {
       return 0;
+    }
+    // Keyboard and mouse pass over disabled items as over others; the item's drawing keeps
+    // them unhighlighted.
+    if (hint == SH_Menu_AllowActiveAndDisabled) {
+      return 1;
+    }
     return QProxyStyle::styleHint(hint, option, widget, result);
   }
 

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/app_test_support.h"
 #include "app/gradient.h"
+#include "app/menu_look.h"
 #include "app/tfabout.h"
 #include "app/tfautor.h"
 #include "app/tfwelcome.h"
@@ -241,6 +244,52 @@ TEST(GradientFills, CaptionBarBlackToSilverAndBandBlackToFace) {
   EXPECT_LE(band.pixelColor(3, 0).red(), 16);
   EXPECT_NEAR(band.pixelColor(3, band.height() - 1).red(), ButtonFaceColor().red(), 16);
   EXPECT_EQ(band.pixelColor(0, 5), band.pixelColor(band.width() - 1, 5));
+}
+
+// Writes the pictures of the three windows and of the open menu for the README when
+// TW_SCREENSHOT_DIR names a folder (docs/make-screenshots.sh runs this under Xvfb); the game
+// information shows the demo game's header.
+TEST(Screenshots, InfoWindowsAndMenu) {
+  const QString folder = qEnvironmentVariable("TW_SCREENSHOT_DIR");
+  if (folder.isEmpty()) {
+    GTEST_SKIP() << "TW_SCREENSHOT_DIR not set";
+  }
+  QFile demo(QStringLiteral(TW_SOURCE_DIR "/demo/demo.ini"));
+  ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+  const QByteArray bytes = demo.readAll();
+  formats::TStringList lines;
+  lines.LoadFromStream(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size())));
+  formats::TMemIniFile game;
+  game.SetStrings(lines);
+
+  auto save = [&folder](QWidget& window, const char* name) {
+    window.show();
+    test::WaitFor([&window] { return window.isVisible(); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/") + QString::fromLatin1(name)))
+        << name;
+    window.hide();
+  };
+  TFWelcome welcome;
+  welcome.OnQuit = [] {};
+  save(welcome, "welcome-window.png");
+  TFAutor autor;
+  autor.FormShow(game);
+  save(autor, "game-info-window.png");
+  TFAbout about;
+  save(about, "about-window.png");
+
+  FlatMenu menu;
+  const MainMenuItems items = AddMainMenuItems(menu);
+  items.PlikReadme1->setEnabled(false);
+  menu.popup(QPoint(40, 40));
+  test::WaitFor([&menu] { return menu.isVisible(); });
+  menu.setActiveAction(items.Autorgry1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(menu.grab().save(folder + QStringLiteral("/popup-menu.png")));
+  menu.close();
 }
 
 }  // namespace

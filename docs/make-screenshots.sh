@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Renders the README's pictures of the info windows and the popup menu under Xvfb.
+# Usage: docs/make-screenshots.sh [BUILD_DIR]   (default: build; the test programs must be built)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${1:-$here/../build}"
+tests="$build/tests/app_info_windows_test"
+
+if [[ ! -x "$tests" ]]; then
+  echo "make-screenshots: $tests not found; build the target app_info_windows_test first" >&2
+  exit 1
+fi
+
+# The real X platform (not offscreen) under a virtual server, so fonts and windows are drawn
+# as on a desktop.
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy TW_SCREENSHOT_DIR="$here" \
+  "$tests" --gtest_filter='Screenshots.*'
+
+for picture in welcome-window game-info-window about-window popup-menu; do
+  [[ -s "$here/$picture.png" ]] || { echo "make-screenshots: $picture.png missing" >&2; exit 1; }
+  echo "$here/$picture.png"
+done
