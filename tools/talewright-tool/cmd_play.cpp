@@ -23,7 +23,7 @@ using engine::ActionButton;
 
 // Runs one command of the player as the window's guard does: a failure ends the command and
 // is reported; the play-through goes on.
-void Guarded(TerminalStage& stage, const std::function<void()>& action) {
+void Guarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
@@ -96,7 +96,7 @@ int RunPlay(const std::vector<std::string>& args) {
   // names an existing file as given, else the welcome window.
   bool shown = platform::FileExists(game_file);
   game.SetGamePath(game_file);
-  Guarded(stage, [&] { game.Load(game_file); });
+  Guarded([&] { game.Load(game_file); });
   stage.SetMainWindowVisible(shown);
   stage.SetWelcomeVisible(!shown);
   stage.Print(stage.ActionsLine());
@@ -134,39 +134,39 @@ int RunPlay(const std::vector<std::string>& args) {
     if (auto click = clicks.find(command); click != clicks.end()) {
       acted = stage.CanClick(click->second.button);
       if (acted)
-        Guarded(stage, [&] { (game.*(click->second.handler))(); });
+        Guarded([&] { (game.*(click->second.handler))(); });
     } else if (command == "ok") {
       acted = stage.CanClickItem();
       if (acted)
-        Guarded(stage, [&] { game.Button1Click(); });
+        Guarded([&] { game.Button1Click(); });
     } else if (command == "end") {
       acted = stage.CanClickEnd();
       if (acted)
-        Guarded(stage, [&] { game.Button2Click(); });
+        Guarded([&] { game.Button2Click(); });
     } else if (command == "replay") {
       acted = menu;
       if (acted)
-        Guarded(stage, [&] { game.Zagrajponownie1Click(); });
+        Guarded([&] { game.Zagrajponownie1Click(); });
     } else if (command == "endgame") {
       acted = menu;
       if (acted)
-        Guarded(stage, [&] { game.Koniecgry1Click(); });
+        Guarded([&] { game.Koniecgry1Click(); });
     } else if (command == "info") {
       acted = menu;
       if (acted)
-        Guarded(stage, [&] { game.AutorClick(); });
+        Guarded([&] { game.AutorClick(); });
     } else if (command == "readme") {
       acted = menu && stage.ReadmeEnabled();
       if (acted)
-        Guarded(stage, [&] { game.ReadmeClick(); });
+        Guarded([&] { game.ReadmeClick(); });
     } else if (command == "about") {
       acted = menu;
       if (acted)
-        Guarded(stage, [&] { game.Oprogramie1Click(); });
+        Guarded([&] { game.Oprogramie1Click(); });
     } else if (command.rfind("open ", 0) == 0) {
       // The welcome window's button and the menu's item run the same open command.
       stage.SetPendingOpen(Trimmed(command.substr(5)), start_directory);
-      Guarded(stage, [&] { game.BitBtn1Click(); });
+      Guarded([&] { game.BitBtn1Click(); });
     } else if (command == "inv") {
       stage.Print(InventoryLine(game));
       continue;
