@@ -2,7 +2,8 @@
 # Replays one golden play-through: run-golden.sh TOOL DIR
 #
 # DIR/game.txt names the game's INI source, relative to DIR, on its first line. The folder of
-# that source is copied into a private work area as games/, with every *.ini enciphered into a
+# that source is copied into a private work area as games/ (its subfolders too, such as a
+# game's media folder), with every *.ini enciphered into a
 # .mud of the same name by `TOOL encode` (built .mud files are left behind), so the game is
 # loaded the real way. Further lines of
 # game.txt may say:
@@ -27,6 +28,10 @@ source_ini="$dir/$source_line"
 [ -f "$source_ini" ] || { echo "no game source $source_ini" >&2; exit 1; }
 source_dir=$(dirname "$source_ini")
 for file in "$source_dir"/*; do
+  if [ -d "$file" ]; then
+    cp -r "$file" "$work/games/"
+    continue
+  fi
   [ -f "$file" ] || continue
   name=$(basename "$file")
   case "$name" in
