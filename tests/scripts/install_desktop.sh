@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the built tree into a fresh prefix and checks the desktop integration: the programs,
+# the launcher entry (accepted by desktop-file-validate), the file types of games and skins
+# (registered with shared-mime-info, so a double click on a .mud opens the player), the
+# hicolor icons, and the demo under the data directory, which the installed tool then plays.
+# Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done).
+set -euo pipefail
+build=${2:?usage: install_desktop.sh TOOL BUILD_DIR}
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+need_file() {
+  [ -f "$prefix/$1" ] || fail "not installed: $1"
+}
+
+env -u DESTDIR cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Programs.
+for program in talewright talewright-tool; do
+  [ -x "$prefix/bin/$program" ] || fail "program not installed: bin/$program"
+done
+
+# Launcher entry.
+desktop="$prefix/share/applications/talewright.desktop"
+need_file share/applications/talewright.desktop
+if [ -f "$desktop" ]; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects talewright.desktop"
+  grep -qx 'Exec=talewright %f' "$desktop" || fail "Exec is not 'talewright %f'"
+  grep -qx 'MimeType=application/x-talewright-game;' "$desktop" || fail "MimeType does not name the game type"
+  grep -qx 'Icon=talewright' "$desktop" || fail "Icon is not talewright"
+fi
+
+# File types: the package file, and the database that update-mime-database builds from it.
+need_file share/mime/packages/talewright.xml
+mime="$prefix/share/mime"
+[ -f "$mime/globs2" ] || update-mime-database "$mime" >/dev/null 2>&1 || true
+for pair in 'application/x-talewright-game:\*\.mud' 'application/x-talewright-skin:\*\.ski'; do
+  grep -Eq ":$pair(:|$)" "$mime/globs2" 2>/dev/null || fail "no glob in the MIME database: $pair"
+done
+[ -f "$mime/application/x-talewright-game.xml" ] || fail "the game type is not in the MIME database"
+
+# Icons: the right pixel size in each hicolor folder, and the scalable one.
+for size in 32 48 128; do
+  icon="share/icons/hicolor/${size}x${size}/apps/talewright.png"
+  need_file "$icon"
+  if [ -f "$prefix/$icon" ]; then
+    got=$(identify -format '%wx%h' "$prefix/$icon")
+    [ "$got" = "${size}x${size}" ] || fail "$icon is $got"
+  fi
+done
+need_file share/icons/hicolor/scalable/apps/talewright.svg
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/talewright.svg" 2>/dev/null ||
+  fail "the scalable icon is no SVG"
+
+# The demo, with its media and its skin.
+demo=share/talewright/demo
+for file in demo.mud demo-jesien.mud Readme.txt media/mlyn.jpg media/kapliczka.bmp \
+            media/latarnia.ico media/kolo.gif media/karczmarz.wav media/melodia.mid \
+            media/ikona-klucz.ico skin/jesien.ski; do
+  need_file "$demo/$file"
+done
+
+# The installed tool plays the installed demo to an ending, its media all found.
+if [ -x "$prefix/bin/talewright-tool" ] && [ -f "$prefix/$demo/demo.mud" ]; then
+  work=$(mktemp -d)
+  mkdir -m 700 "$work/run"
+  printf '3\nend\nno\n' > "$work/moves.txt"
+  for game in demo.mud demo-jesien.mud; do
+    out=$(cd "$work" && TMPDIR="$work" XDG_RUNTIME_DIR="$work/run" \
+      "$prefix/bin/talewright-tool" play "$prefix/$demo/$game" --script "$work/moves.txt" 2>&1) ||
+      fail "the installed tool fails to play $game"
+    for expected in '[music: media/melodia.mid]' '[readme enabled]' '[picture: media/dom.jpg]' \
+                    '[sound: media/dobranoc.wav]' '== node Dom =='; do
+      grep -qF -- "$expected" <<<"$out" || fail "$game: no '$expected' in the play-through"
+    done
+    if grep -q '\[error\]' <<<"$out"; then fail "$game: errors in the play-through"; fi
+  done
+  rm -rf "$work"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "install: programs, launcher, file types, icons and demo in place"
