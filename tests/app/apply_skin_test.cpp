@@ -1,6 +1,7 @@
 // TFGra::ApplySkin on the real widgets (offscreen): defaults of the empty skin, the window's
 // outline and size, guarded pictures with their fallbacks, the colour rule stopping the skin
 // at a key, a second skin replacing the first, and the default skin at a game load.
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -208,6 +209,15 @@ TEST_F(ApplySkinTest, button_with_only_its_normal_picture) {
   EXPECT_EQ(window->b1->size(), QSize(30, 20));
   EXPECT_EQ(window->b1->BitmapOver(), skin::BuiltinPicture("BUT12"));
   EXPECT_EQ(window->b1->BitmapUp(), skin::BuiltinPicture("BUT12"));
+
+  // The mouse over the button shows the built-in face, leaving it the skin's picture.
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), window->b1->mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(window->b1, &enter);
+  EXPECT_EQ(window->b1->Shown(), skin::BuiltinPicture("BUT12"));
+  EXPECT_EQ(window->b1->size(), QSize(27, 25));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(window->b1, &leave);
+  EXPECT_EQ(window->b1->Shown(), blue);
 }
 
 TEST_F(ApplySkinTest, damaged_button_picture_falls_back_without_stopping) {
