@@ -1,0 +1,133 @@
+// The picture button: which picture it shows and how big it is on enter, leave, press, click
+// and release, on real widgets.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/image_button.h"
+#include "app_test_support.h"
+
+namespace tw::app {
+namespace {
+
+QImage Picture(int w, int h, QRgb colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+class ImageButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(200, 100);
+    button = new ImageButton(&window);
+    button->move(10, 10);
+    button->SetPictures(normal, over, up);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  void Enter() {
+    QEnterEvent event(QPointF(2, 2), button->mapTo(&window, QPointF(2, 2)),
+                      button->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(button, &event);
+  }
+  void Leave() {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(button, &event);
+  }
+
+  const QImage normal = Picture(30, 20, qRgb(255, 0, 0));
+  const QImage over = Picture(40, 25, qRgb(0, 255, 0));
+  const QImage up = Picture(35, 22, qRgb(0, 0, 255));
+  QWidget window;
+  ImageButton* button = nullptr;
+};
+
+TEST_F(ImageButtonTest, new_pictures_show_the_normal_one_at_its_size) {
+  EXPECT_EQ(button->Shown(), normal);
+  EXPECT_EQ(button->size(), normal.size());
+  EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(button->text().isEmpty());
+  EXPECT_TRUE(button->toolTip().isEmpty());
+  // The drawing is the picture itself.
+  EXPECT_EQ(button->grab().toImage().pixel(5, 5), qRgb(255, 0, 0));
+}
+
+TEST_F(ImageButtonTest, enter_shows_hover_leave_restores_normal) {
+  Enter();
+  EXPECT_EQ(button->Shown(), over);
+  EXPECT_EQ(button->size(), over.size());
+  Leave();
+  EXPECT_EQ(button->Shown(), normal);
+  EXPECT_EQ(button->size(), normal.size());
+}
+
+TEST_F(ImageButtonTest, click_runs_handler_and_keeps_hover_look_until_leave) {
+  QSignalSpy clicked(button, &QAbstractButton::clicked);
+  Enter();
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(button->Drawn(), over) << "a press changes no picture";
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(clicked.count(), 1);
+  EXPECT_EQ(button->Drawn(), up) << "release over the button draws the release picture";
+  EXPECT_EQ(button->size(), up.size());
+  EXPECT_EQ(button->Shown(), over) << "the release drawing does not change the shown picture";
+  Leave();
+  EXPECT_EQ(button->Drawn(), normal);
+}
+
+TEST_F(ImageButtonTest, release_outside_draws_normal_without_click) {
+  QSignalSpy clicked(button, &QAbstractButton::clicked);
+  Enter();
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(150, 80));
+  EXPECT_EQ(clicked.count(), 0);
+  EXPECT_EQ(button->Drawn(), normal);
+}
+
+TEST_F(ImageButtonTest, handler_that_hides_button_gets_normal_drawing) {
+  QObject::connect(button, &QAbstractButton::clicked, button, [this] { button->hide(); });
+  Enter();
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(button->Drawn(), normal);
+}
+
+TEST_F(ImageButtonTest, right_button_neither_clicks_nor_redraws) {
+  QSignalSpy clicked(button, &QAbstractButton::clicked);
+  Enter();
+  QTest::mouseClick(button, Qt::RightButton, {}, QPoint(3, 3));
+  EXPECT_EQ(clicked.count(), 0);
+  EXPECT_EQ(button->Drawn(), over);
+}
+
+TEST_F(ImageButtonTest, disabled_button_keeps_its_picture_and_does_not_click) {
+  QSignalSpy clicked(button, &QAbstractButton::clicked);
+  button->setEnabled(false);
+  Enter();
+  EXPECT_EQ(button->Shown(), normal);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(clicked.count(), 0);
+  EXPECT_EQ(button->Drawn(), normal);
+}
+
+TEST_F(ImageButtonTest, empty_hover_picture_keeps_shown_picture) {
+  button->SetPictures(normal, QImage(), up);
+  Enter();
+  EXPECT_EQ(button->Shown(), normal);
+  button->SetPictures(QImage(), over, up);
+  Enter();
+  Leave();
+  EXPECT_EQ(button->Shown(), over) << "an empty normal picture keeps the shown one on leave";
+}
+
+TEST_F(ImageButtonTest, new_skin_pictures_replace_hover_look) {
+  Enter();
+  const QImage other = Picture(12, 12, qRgb(9, 9, 9));
+  button->SetPictures(other, over, up);
+  EXPECT_EQ(button->Shown(), other);
+  EXPECT_EQ(button->size(), other.size());
+}
+
+}  // namespace
+}  // namespace tw::app

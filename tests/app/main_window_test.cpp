@@ -1,0 +1,408 @@
+// The main window TFGra on the offscreen platform: its design state, the stage calls landing
+// on the named controls, the banner timer, the menu and its position, the drag strip, keys and
+// shortcuts, the error guard.
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/dialogs.h"
+#include "app/drag_strip.h"
+#include "app/error_guard.h"
+#include "app/image_button.h"
+#include "app/item_icon.h"
+#include "app/readme_viewer.h"
+#include "app/screenshot.h"
+#include "app/tfgra.h"
+#include "app/window_mask.h"
+#include "app_test_support.h"
+#include "formats/error.h"
+#include "resources/default_skin.h"
+
+namespace tw::app {
+namespace {
+
+using engine::ActionButton;
+using engine::ActionPage;
+using engine::PicturePage;
+using test::ModalScript;
+
+std::vector<std::uint8_t> DefaultSkin() {
+  const auto bytes = DefaultSkinArchive();
+  return {bytes.begin(), bytes.end()};
+}
+
+QImage Picture(int w, int h, QRgb colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TFGra>(DefaultSkin());
+    window->OnQuit = [this] { ++quits; };
+    window->FormCreate({});
+  }
+
+  // Every box is answered at once, so that no handler waits for a person.
+  ModalScript boxes_answered;
+  std::unique_ptr<TFGra> window;
+  int quits = 0;
+};
+
+TEST_F(MainWindowTest, design_state_after_creation) {
+  EXPECT_EQ(window->objectName(), "FGra");
+  EXPECT_EQ(window->pos(), QPoint(kFirstLeft, kFirstTop));
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(window->font().family(), "Tahoma");
+  EXPECT_EQ(window->font().pointSize(), 8);
+  EXPECT_FALSE(window->Mask->Active());
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint)) << "title bar at start";
+  EXPECT_EQ(window->PC1->currentWidget(), window->TabSheet1);
+  EXPECT_EQ(window->Rys->currentWidget(), window->Nic);
+  EXPECT_TRUE(window->LM->isHidden());
+  EXPECT_TRUE(window->BUwaga->isHidden());
+  EXPECT_FALSE(window->MessTim->isActive());
+  EXPECT_EQ(window->MessTim->interval(), 3000);
+  EXPECT_EQ(window->BUwaga->size(), QSize(25, 25));
+  EXPECT_TRUE(window->Op1->isReadOnly());
+  EXPECT_EQ(window->Op1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(window->LP->viewMode(), QListView::IconMode);
+  EXPECT_EQ(window->LP->iconSize(), QSize(32, 32));
+  EXPECT_EQ(window->ItemPlaceholder().size(), QSize(32, 32));
+
+  // The pages in their stacks, with their layout names.
+  const std::vector<std::pair<QStackedWidget*, std::vector<QWidget*>>> stacks = {
+      {window->PC1,
+       {window->Kierunki, window->Syt, window->Koniec, window->Przedm, window->TabSheet1}},
+      {window->Rys, {window->Snd, window->Anim, window->RysT, window->Nic}}};
+  for (const auto& [stack, pages] : stacks) {
+    EXPECT_EQ(stack->count(), static_cast<int>(pages.size()));
+    for (QWidget* page : pages) {
+      EXPECT_GE(stack->indexOf(page), 0) << page->objectName().toStdString();
+    }
+  }
+  // Buttons sit on their pages, and each has a name for screen readers.
+  const std::vector<std::pair<ImageButton*, QWidget*>> buttons = {
+      {window->BG, window->Kierunki}, {window->BD, window->Kierunki},
+      {window->BL, window->Kierunki}, {window->BP, window->Kierunki},
+      {window->b1, window->Syt},      {window->b2, window->Syt},
+      {window->b3, window->Syt},      {window->b4, window->Syt},
+      {window->BEnd, window->Koniec}, {window->BItem, window->Przedm},
+      {window->BClose, window.get()}, {window->BMsk, window.get()},
+      {window->BMenu, window.get()}};
+  for (const auto& [button, parent] : buttons) {
+    EXPECT_EQ(button->parentWidget(), parent) << button->objectName().toStdString();
+    EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+  }
+  EXPECT_EQ(window->Rys->parentWidget(), window->PRys);
+}
+
+TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
+  const QList<QAction*> actions = window->Menu->actions();
+  const std::vector<QAction*> expected = {
+      window->Otwrzplikzgr1, window->Zagrajponownie1, window->Koniecgry1, window->N1,
+      window->Autorgry1,     window->PlikReadme1,     window->N2,         window->Oprogramie1,
+      window->Koniec1};
+  ASSERT_EQ(actions.size(), 9);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(actions[i], expected[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_TRUE(window->N1->isSeparator());
+  EXPECT_TRUE(window->N2->isSeparator());
+  EXPECT_TRUE(window->Otwrzplikzgr1->text().startsWith(QStringLiteral("&Otwórz plik z grą")));
+  EXPECT_TRUE(window->Koniec1->text().startsWith(QStringLiteral("&Koniec")));
+  window->Koniec1->trigger();
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainWindowTest, stage_calls_land_on_named_controls) {
+  engine::Stage& stage = *window;
+  const struct {
+    PicturePage page;
+    QWidget* widget;
+  } picture_pages[] = {{PicturePage::RysT, window->RysT},
+                       {PicturePage::Anim, window->Anim},
+                       {PicturePage::Nic, window->Nic}};
+  for (const auto& row : picture_pages) {
+    stage.SelectPicturePage(row.page);
+    EXPECT_EQ(window->Rys->currentWidget(), row.widget);
+  }
+  const struct {
+    ActionPage page;
+    QWidget* widget;
+  } action_pages[] = {{ActionPage::Syt, window->Syt},
+                      {ActionPage::Kierunki, window->Kierunki},
+                      {ActionPage::Przedm, window->Przedm},
+                      {ActionPage::Koniec, window->Koniec},
+                      {ActionPage::TabSheet1, window->TabSheet1}};
+  for (const auto& row : action_pages) {
+    stage.SelectActionPage(row.page);
+    EXPECT_EQ(window->PC1->currentWidget(), row.widget);
+  }
+  const struct {
+    ActionButton button;
+    ImageButton* widget;
+  } buttons[] = {{ActionButton::b1, window->b1}, {ActionButton::b2, window->b2},
+                 {ActionButton::b3, window->b3}, {ActionButton::b4, window->b4},
+                 {ActionButton::BG, window->BG}, {ActionButton::BD, window->BD},
+                 {ActionButton::BL, window->BL}, {ActionButton::BP, window->BP}};
+  for (const auto& row : buttons) {
+    stage.SetButtonVisible(row.button, false);
+    EXPECT_TRUE(row.widget->isHidden()) << row.widget->objectName().toStdString();
+    stage.SetButtonVisible(row.button, true);
+    EXPECT_FALSE(row.widget->isHidden()) << row.widget->objectName().toStdString();
+  }
+
+  // Windows-1250 texts arrive as Unicode.
+  stage.SetText({"Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1.", "", "Trzecia"});
+  EXPECT_EQ(window->Op1->toPlainText(), QStringLiteral("Zażółć gęślą jaźń.\n\nTrzecia"));
+  stage.SetText({});
+  EXPECT_TRUE(window->Op1->toPlainText().isEmpty());
+  stage.SetChoiceLabel(3,
+                       "W\xB3\xF3"
+                       "cz si\xEA");
+  EXPECT_EQ(window->s3->text(), QStringLiteral("Włócz się"));
+  EXPECT_EQ(window->s3->size(), window->s3->sizeHint()) << "labels size to their text";
+  EXPECT_TRUE(window->b3->accessibleName().contains(QStringLiteral("Włócz się")));
+  stage.SetCaption(
+      "Pr\xF3"
+      "ba by Tester");
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Próba by Tester"));
+  stage.SetReadmeEnabled(false);
+  EXPECT_FALSE(window->PlikReadme1->isEnabled());
+  stage.SetReadmeEnabled(true);
+  EXPECT_TRUE(window->PlikReadme1->isEnabled());
+  stage.SetMainWindowVisible(true);
+  EXPECT_TRUE(window->isVisible());
+  stage.SetMainWindowVisible(false);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
+  QTemporaryDir folder;
+  const QString icon_path = folder.filePath("gem.ico");
+  ASSERT_TRUE(Picture(32, 32, qRgb(0, 0, 200)).save(icon_path, "ICO"));
+  const QString not_icon = folder.filePath("gem_not.ico");
+  test::WriteFile(not_icon, "this is no icon");
+
+  engine::Stage& stage = *window;
+  stage.AddInventoryEntry("Klucz", "", "Stary");
+  stage.AddInventoryEntry("Kamie\xF1", icon_path.toStdString(), "");
+  stage.AddInventoryEntry("Lina", not_icon.toStdString(), "");
+  ASSERT_EQ(window->LP->count(), 3);
+  ASSERT_EQ(window->ImList.size(), 3u);
+  EXPECT_EQ(window->LP->item(1)->text(), QStringLiteral("Kamień"));
+  EXPECT_EQ(window->LP->item(0)->data(Qt::UserRole).toString(), "Stary");
+  // The placeholder's white background is transparent; its drawing is not.
+  const QImage placeholder = window->ImList[0];
+  EXPECT_EQ(placeholder.size(), QSize(32, 32));
+  EXPECT_EQ(qAlpha(placeholder.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(placeholder.pixel(16, 16)), 255);
+  EXPECT_EQ(window->ImList[1].pixel(5, 5), qRgb(0, 0, 200));
+  EXPECT_EQ(window->ImList[2], placeholder) << "a file that is no icon gives the placeholder";
+
+  stage.RemoveInventoryEntry(0);
+  EXPECT_EQ(window->LP->count(), 2);
+  EXPECT_EQ(window->ImList.size(), 3u) << "removing an entry keeps its icon";
+  EXPECT_EQ(window->LP->item(0)->data(Qt::UserRole + 1).toInt(), 1);
+  stage.ClearInventory();
+  EXPECT_EQ(window->LP->count(), 0);
+  EXPECT_TRUE(window->ImList.empty());
+}
+
+TEST_F(MainWindowTest, second_banner_keeps_first_timer_then_both_hide) {
+  window->show();
+  window->ShowBanner(QStringLiteral("Pierwszy"));
+  EXPECT_TRUE(window->LM->isVisible());
+  EXPECT_TRUE(window->BUwaga->isVisible());
+  ASSERT_TRUE(window->MessTim->isActive());
+  const int first_timer = window->MessTim->timerId();
+  QTest::qWait(300);
+  window->ShowBanner(std::string("Drugi \xB9"));
+  EXPECT_EQ(window->LM->text(), QStringLiteral("Drugi ą"));
+  EXPECT_EQ(window->MessTim->timerId(), first_timer) << "a running timer is not restarted";
+  EXPECT_LT(window->MessTim->remainingTime(), 2900);
+
+  ASSERT_TRUE(test::WaitFor([&] { return window->LM->isHidden(); }, 6000));
+  EXPECT_TRUE(window->BUwaga->isHidden());
+  EXPECT_FALSE(window->MessTim->isActive());
+
+  window->ShowBanner(QStringLiteral("Trzeci"));
+  EXPECT_TRUE(window->MessTim->isActive());
+  EXPECT_GT(window->MessTim->remainingTime(), 2700) << "a new banner gets the full time";
+}
+
+TEST_F(MainWindowTest, menu_opens_at_menu_button_bottom_left) {
+  window->Mask->SetMask(Picture(400, 300, qRgb(255, 255, 255)));
+  window->Mask->SetActive(true);
+  window->move(20, 30);
+  window->BMenu->SetPictures(Picture(34, 34, qRgb(1, 2, 3)), Picture(34, 34, qRgb(4, 5, 6)),
+                             Picture(34, 34, qRgb(4, 5, 6)));
+  window->BMenu->move(100, 10);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QPoint expected(window->geometry().left() + 100, window->geometry().top() + 10 + 34);
+  EXPECT_EQ(expected, QPoint(120, 74));
+  EXPECT_EQ(window->MenuPosition(), expected);
+
+  QTest::mouseClick(window->BMenu, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(test::WaitFor([&] { return window->Menu->isVisible(); }));
+  EXPECT_EQ(window->Menu->geometry().topLeft(), expected);
+  window->Menu->hide();
+
+  // Moving the window moves the menu with it.
+  window->move(60, 45);
+  EXPECT_EQ(window->MenuPosition(), QPoint(160, 89));
+}
+
+TEST_F(MainWindowTest, close_and_minimise_buttons) {
+  window->BClose->SetPictures(Picture(20, 20, qRgb(9, 9, 9)), QImage(), QImage());
+  window->show();
+  QTest::mouseClick(window->BClose, Qt::LeftButton);
+  EXPECT_EQ(quits, 1);
+  window->BMskClick();
+  EXPECT_TRUE(test::WaitFor([&] { return window->isMinimized(); }));
+  window->close();
+  EXPECT_EQ(quits, 2) << "closing the main window ends the program";
+}
+
+TEST_F(MainWindowTest, drag_strip_moves_on_left_button_only) {
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QTest::mousePress(window->PMove, Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(window->PMove, Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(window->PMove->MoveRequests(), 0);
+  QTest::mousePress(window->PMove, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(window->PMove, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(window->PMove->MoveRequests(), 1);
+  // It paints nothing: the window's background shows through it.
+  EXPECT_FALSE(window->PMove->autoFillBackground());
+}
+
+TEST_F(MainWindowTest, keys_press_the_visible_button_of_the_selected_page) {
+  std::vector<std::string> pressed;
+  for (ImageButton* button : {window->b1, window->b2, window->b3, window->b4, window->BG,
+                              window->BD, window->BL, window->BP, window->BEnd, window->BItem}) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [&pressed, button] { pressed.push_back(button->objectName().toStdString()); });
+  }
+  const struct {
+    const char* name;
+    ActionPage page;
+    int key;
+    const char* expected;  // nullptr: nothing is pressed
+  } cases[] = {
+      {"digit_on_choice_page", ActionPage::Syt, Qt::Key_2, "b2"},
+      {"hidden_choice_is_not_pressed", ActionPage::Syt, Qt::Key_3, nullptr},
+      {"arrow_on_choice_page_does_nothing", ActionPage::Syt, Qt::Key_Up, nullptr},
+      {"up_on_direction_page", ActionPage::Kierunki, Qt::Key_Up, "BG"},
+      {"right_on_direction_page", ActionPage::Kierunki, Qt::Key_Right, "BP"},
+      {"digit_on_direction_page_does_nothing", ActionPage::Kierunki, Qt::Key_1, nullptr},
+      {"enter_on_end_page", ActionPage::Koniec, Qt::Key_Return, "BEnd"},
+      {"keypad_enter_on_item_page", ActionPage::Przedm, Qt::Key_Enter, "BItem"},
+      {"enter_before_first_node_does_nothing", ActionPage::TabSheet1, Qt::Key_Return, nullptr},
+  };
+  window->SetButtonVisible(ActionButton::b3, false);
+  for (const auto& c : cases) {
+    pressed.clear();
+    window->SelectActionPage(c.page);
+    QTest::keyClick(window.get(), static_cast<Qt::Key>(c.key));
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(pressed.empty()) << c.name;
+    } else {
+      ASSERT_EQ(pressed.size(), 1u) << c.name;
+      EXPECT_EQ(pressed[0], c.expected) << c.name;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, menu_shortcuts_work_while_window_is_active) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ModalScript boxes;
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(boxes.Records().size(), 1u) << "Ctrl+O runs the open command's dialog";
+  EXPECT_EQ(boxes.Records()[0].class_name, "QFileDialog");
+
+  window->SetReadmeEnabled(false);
+  QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(window->Readme(), nullptr) << "a disabled command has no working shortcut";
+}
+
+TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
+  ModalScript boxes;
+  const struct {
+    const char* name;
+    std::string message;
+    QString shown;
+  } cases[] = {
+      {"full_stop_added", "Nie mo\xBFna otworzy\xE6 pliku",
+       QStringLiteral("Nie można otworzyć pliku.")},
+      {"full_stop_kept", "Failed.", QStringLiteral("Failed.")},
+      {"sorting_below_full_stop_kept", "Data-", QStringLiteral("Data-")},
+  };
+  for (const auto& c : cases) {
+    const bool finished = Guarded(nullptr, [&] { throw tw::Error(c.message); });
+    EXPECT_FALSE(finished) << c.name;
+    ASSERT_FALSE(boxes.Records().empty());
+    const test::ModalRecord& box = boxes.Records().back();
+    EXPECT_EQ(box.title, "Talewright Reader") << c.name;
+    EXPECT_EQ(box.icon, QMessageBox::Critical) << c.name;
+    EXPECT_EQ(box.buttons, QMessageBox::Ok) << c.name;
+    EXPECT_EQ(box.text, c.shown) << c.name;
+  }
+  EXPECT_TRUE(Guarded(nullptr, [] {}));
+  EXPECT_EQ(boxes.Records().size(), 3u);
+}
+
+TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {
+  ModalScript boxes;
+  // A still picture that does not exist: the stage throws, the guard reports.
+  EXPECT_FALSE(Guarded(window.get(), [&] { window->LoadStillPicture("/nonexistent/x.bmp"); }));
+  ASSERT_EQ(boxes.Records().size(), 1u);
+  EXPECT_TRUE(boxes.Records()[0].text.endsWith('.'));
+}
+
+TEST(ReadmeViewer, decodes_windows_1250) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("Readme.txt");
+  test::WriteFile(path, QByteArray("Za\xBF\xF3\xB3\xE6\r\ng\xEA\x9Cl\xB9\0ukryte", 19));
+  ReadmeViewer viewer;
+  ASSERT_TRUE(viewer.Open(path.toStdString()));
+  EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą")) << "a NUL byte ends the text";
+  EXPECT_FALSE(viewer.Open(folder.filePath("missing.txt").toStdString()));
+  EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą"));
+}
+
+TEST_F(MainWindowTest, screenshot_is_transparent_outside_the_mask) {
+  QImage bitmap = Picture(200, 120, qRgb(255, 255, 255));
+  for (int y = 10; y < 110; ++y) {
+    for (int x = 10; x < 190; ++x) {
+      bitmap.setPixel(x, y, qRgb(0, 0, 0));
+    }
+  }
+  window->Mask->SetMask(bitmap);
+  window->Mask->SetActive(true);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(VisibleTopLevelWindow(), window.get());
+  const QImage picture = WindowPicture(window.get());
+  EXPECT_EQ(picture.size(), QSize(200, 120));
+  EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(picture.pixel(199, 119)), 0);
+  EXPECT_EQ(qAlpha(picture.pixel(100, 60)), 255);
+}
+
+}  // namespace
+}  // namespace tw::app
