@@ -5,7 +5,7 @@
 
 namespace tw::app {
 
-// The item placeholder bitmap `ITEM`: 32 x 32, 24-bit, white background.
+// The item placeholder bitmap `ITEM` (the built-in picture): 32 x 32, 24-bit, white background.
 QImage ItemPlaceholderBitmap();
 
 // The icon made from a placeholder bitmap: every pixel of exactly white (0xFFFFFF) becomes

@@ -28,6 +28,7 @@
 
 #include "app/dialogs.h"
 #include "formats/cipher.h"
+#include "resources/default_skin.h"
 
 namespace tw::app::test {
 
@@ -122,6 +123,12 @@ class ModalScript {
   std::vector<ModalRecord> m_records;
   ScopedModalRunner m_runner;
 };
+
+// The built-in default skin archive, as the program hands it to the game.
+inline std::vector<std::uint8_t> DefaultSkin() {
+  const auto bytes = DefaultSkinArchive();
+  return {bytes.begin(), bytes.end()};
+}
 
 inline QByteArray ReadFixture(const QString& relative) {
   QFile file(QStringLiteral(TW_TEST_DATA_DIR "/app/") + relative);

@@ -24,7 +24,6 @@
 #include "app/window_mask.h"
 #include "app_test_support.h"
 #include "formats/error.h"
-#include "resources/default_skin.h"
 
 namespace tw::app {
 namespace {
@@ -33,11 +32,6 @@ using engine::ActionButton;
 using engine::ActionPage;
 using engine::PicturePage;
 using test::ModalScript;
-
-std::vector<std::uint8_t> DefaultSkin() {
-  const auto bytes = DefaultSkinArchive();
-  return {bytes.begin(), bytes.end()};
-}
 
 QImage Picture(int w, int h, QRgb colour) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -48,7 +42,7 @@ QImage Picture(int w, int h, QRgb colour) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TFGra>(DefaultSkin());
+    window = std::make_unique<TFGra>(test::DefaultSkin());
     window->OnQuit = [this] { ++quits; };
     window->FormCreate({});
   }

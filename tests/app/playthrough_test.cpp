@@ -1,0 +1,230 @@
+// A whole play-through of a fixture game in the real main window, by mouse clicks through
+// QTest: start-up from the command line, choices, directions, an item, a required item used
+// up, the end page's score box and replay question answered both ways, the menu's readme,
+// game-information and end-game commands, and the welcome window's open command.
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/image_button.h"
+#include "app/readme_viewer.h"
+#include "app/tfgra.h"
+#include "app/tfwelcome.h"
+#include "app_test_support.h"
+#include "engine/game.h"
+
+namespace tw::app {
+namespace {
+
+using test::ModalScript;
+
+class PlayThroughTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    game_path = folder.filePath("proba.mud");
+    test::WriteGame(test::ReadFixture("playthrough.ini"), game_path);
+    test::WriteFile(folder.filePath("Readme.txt"), test::ReadFixture("Readme.txt"));
+    startup = std::make_unique<Startup>(std::vector<std::string>{game_path.toStdString()},
+                                        test::DefaultSkin());
+    fgra = startup->FGra();
+    fgra->OnQuit = [this] { ++quits; };
+    startup->FWelcome()->OnQuit = [this] { ++quits; };
+    startup->ShowFirstWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fgra));
+  }
+
+  // A left click in the middle of a button that the player can see.
+  void Click(ImageButton* button) {
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    ASSERT_FALSE(button->size().isEmpty()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  }
+
+  QWidget* Page() const { return fgra->PC1->currentWidget(); }
+  std::int32_t Score() const { return fgra->GameSession().Score(); }
+
+  test::CurrentDirectoryKeeper directory_keeper;
+  ModalScript boxes;
+  QTemporaryDir folder;
+  QString game_path;
+  std::unique_ptr<Startup> startup;
+  TFGra* fgra = nullptr;
+  int quits = 0;
+};
+
+TEST_F(PlayThroughTest, play_to_the_end_replay_then_leave) {
+  // Start-up with an existing game: the main window and the node Start.
+  EXPECT_TRUE(startup->MainWindowFirst());
+  EXPECT_TRUE(fgra->isVisible());
+  EXPECT_FALSE(startup->FWelcome()->isVisible());
+  EXPECT_EQ(fgra->windowTitle(), QStringLiteral("Próba by Tester"));
+  EXPECT_EQ(fgra->Op1->toPlainText(), QStringLiteral("Stoisz przed domem.\nZażółć gęślą jaźń."));
+  EXPECT_EQ(Page(), fgra->Syt);
+  EXPECT_EQ(fgra->s1->text(), QStringLiteral("Wejdź do sieni"));
+  EXPECT_TRUE(fgra->PlikReadme1->isEnabled());
+  EXPECT_TRUE(boxes.Records().empty()) << boxes.Records().front().text.toStdString();
+
+  Click(fgra->b1);
+  EXPECT_EQ(Page(), fgra->Kierunki);
+  EXPECT_EQ(fgra->Op1->toPlainText(), QStringLiteral("Sień."));
+  EXPECT_FALSE(fgra->BD->isVisible());
+  EXPECT_EQ(Score(), 10);
+
+  Click(fgra->BG);
+  EXPECT_EQ(Page(), fgra->Przedm);
+  ASSERT_EQ(fgra->LP->count(), 1);
+  EXPECT_EQ(fgra->LP->item(0)->text(), QStringLiteral("Klucz"));
+  EXPECT_EQ(fgra->LP->item(0)->data(Qt::UserRole).toString(), QStringLiteral("Stary klucz"));
+  EXPECT_TRUE(fgra->LM->isVisible());
+  EXPECT_EQ(fgra->LM->text(), QStringLiteral("Dodano przedmot: Klucz"));
+  EXPECT_EQ(Score(), 12);
+
+  Click(fgra->BItem);
+  EXPECT_EQ(fgra->Op1->toPlainText(), QStringLiteral("Zamknięte drzwi."));
+  Click(fgra->BG);
+  EXPECT_EQ(Page(), fgra->Koniec);
+  EXPECT_EQ(fgra->LP->count(), 0) << "the key was used up";
+
+  // The end: the score box, then Yes to the replay question.
+  boxes.Queue(QMessageBox::Ok);
+  boxes.Queue(QMessageBox::Yes);
+  Click(fgra->BEnd);
+  ASSERT_EQ(boxes.Records().size(), 2u);
+  const test::ModalRecord& score = boxes.Records()[0];
+  EXPECT_EQ(score.icon, QMessageBox::Information);
+  EXPECT_EQ(score.buttons, QMessageBox::Ok);
+  EXPECT_EQ(score.text, QStringLiteral("Zdobyłeś 12 punktów\nna 50 możliwych"));
+  const test::ModalRecord& question = boxes.Records()[1];
+  EXPECT_EQ(question.text, QStringLiteral("Czy chcesz uruchomić \"Próba\" jeszcze raz?"));
+  EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(question.default_button, QMessageBox::Yes);
+  EXPECT_EQ(Page(), fgra->Syt) << "Yes replays from Start";
+  EXPECT_EQ(Score(), 0);
+  EXPECT_EQ(fgra->LP->count(), 0);
+  EXPECT_TRUE(fgra->isVisible());
+
+  // The readme command shows the game's readme, decoded.
+  fgra->PlikReadme1->trigger();
+  ASSERT_NE(fgra->Readme(), nullptr);
+  EXPECT_TRUE(fgra->Readme()->isVisible());
+  EXPECT_EQ(fgra->Readme()->Text(), QStringLiteral("Próba: gra do testów.\nZażółć gęślą jaźń.\n"));
+  fgra->Readme()->hide();
+
+  // The game-information command shows FAutor modally.
+  fgra->Autorgry1->trigger();
+  ASSERT_EQ(boxes.Records().size(), 3u);
+  EXPECT_EQ(boxes.Records()[2].class_name, "tw::app::TFAutor");
+
+  // Second round: straight to the end, then No.
+  Click(fgra->b2);
+  EXPECT_EQ(Page(), fgra->Koniec);
+  boxes.Queue(QMessageBox::Ok);
+  boxes.Queue(QMessageBox::No);
+  Click(fgra->BEnd);
+  ASSERT_EQ(boxes.Records().size(), 5u);
+  EXPECT_EQ(boxes.Records()[3].text, QStringLiteral("Zdobyłeś 0 punktów\nna 50 możliwych"));
+  EXPECT_FALSE(fgra->isVisible()) << "No leaves the game";
+  EXPECT_TRUE(startup->FWelcome()->isVisible());
+  EXPECT_EQ(fgra->GameSession().CurrentNode(), "Koniec") << "the game stays loaded";
+  EXPECT_EQ(quits, 0);
+
+  // The welcome window's open command loads the chosen game and shows the main window.
+  boxes.on_dialog = [this](QDialog& dialog) {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      files->selectFile(game_path);
+    }
+  };
+  boxes.Queue(QDialog::Accepted);
+  startup->FWelcome()->BitBtn1Click();
+  EXPECT_TRUE(fgra->isVisible());
+  EXPECT_FALSE(startup->FWelcome()->isVisible());
+  EXPECT_EQ(Page(), fgra->Syt);
+  EXPECT_EQ(fgra->GameSession().CurrentNode(), "Start");
+
+  // The end-game command leaves the game again.
+  fgra->Koniecgry1->trigger();
+  EXPECT_FALSE(fgra->isVisible());
+  EXPECT_TRUE(startup->FWelcome()->isVisible());
+}
+
+TEST_F(PlayThroughTest, hover_and_click_pictures_follow_the_skin) {
+  ImageButton* button = fgra->b1;
+  ASSERT_FALSE(button->Bitmap().isNull());
+  EXPECT_EQ(button->Shown(), button->Bitmap());
+  QTest::mouseMove(button, button->rect().center());
+  if (button->Shown() != button->BitmapOver()) {
+    // The platform delivered no enter event for a synthetic move; send it as the system would.
+    QEnterEvent enter(button->rect().center(), button->mapTo(fgra, button->rect().center()),
+                      button->mapToGlobal(button->rect().center()));
+    QApplication::sendEvent(button, &enter);
+  }
+  EXPECT_EQ(button->Shown(), button->BitmapOver());
+  EXPECT_EQ(button->size(), button->BitmapOver().size());
+}
+
+TEST(Startup, first_window_follows_the_first_argument) {
+  test::CurrentDirectoryKeeper directory_keeper;
+  ModalScript boxes;
+  QTemporaryDir folder;
+  QDir(folder.path()).mkdir("games");
+  test::WriteGame(test::ReadFixture("playthrough.ini"), folder.filePath("games/proba.mud"));
+  QDir::setCurrent(folder.path());
+
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool main_first;
+    const char* current_node;
+  } cases[] = {
+      {"no_argument_shows_welcome", {}, false, ""},
+      {"existing_absolute_path_shows_main",
+       {folder.filePath("games/proba.mud").toStdString()},
+       true,
+       "Start"},
+      {"relative_path_is_checked_before_the_load_moves_directory",
+       {"games/proba.mud"},
+       true,
+       "Start"},
+      {"missing_file_shows_welcome_and_loads_nothing", {"games/missing.mud"}, false, ""},
+      {"directory_is_no_file", {"games"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    QDir::setCurrent(folder.path());
+    Startup startup(c.arguments, test::DefaultSkin());
+    startup.FGra()->OnQuit = [] {};
+    startup.FWelcome()->OnQuit = [] {};
+    EXPECT_EQ(startup.MainWindowFirst(), c.main_first) << c.name;
+    EXPECT_EQ(startup.FGra()->GameSession().CurrentNode(), c.current_node) << c.name;
+    EXPECT_EQ(startup.FGra()->GameSession().GamePath(),
+              c.arguments.empty() ? std::string() : c.arguments.front())
+        << c.name;
+    startup.ShowFirstWindow();
+    EXPECT_EQ(startup.FGra()->isVisible(), c.main_first) << c.name;
+    EXPECT_EQ(startup.FWelcome()->isVisible(), !c.main_first) << c.name;
+  }
+  EXPECT_TRUE(boxes.Records().empty());
+}
+
+TEST(Startup, command_line_with_screenshot_option) {
+  const char* plain[] = {"talewright", "game.mud", "extra"};
+  CommandLine line = ParseCommandLine(3, plain);
+  EXPECT_FALSE(line.screenshot);
+  EXPECT_EQ(line.arguments, (std::vector<std::string>{"game.mud", "extra"}));
+
+  const char* shot[] = {"talewright", "--screenshot", "out.png", "game.mud"};
+  line = ParseCommandLine(4, shot);
+  EXPECT_TRUE(line.screenshot);
+  EXPECT_EQ(line.screenshot_path, "out.png");
+  EXPECT_EQ(line.arguments, std::vector<std::string>{"game.mud"});
+
+  const char* missing[] = {"talewright", "--screenshot"};
+  EXPECT_FALSE(ParseCommandLine(2, missing).error.empty());
+}
+
+}  // namespace
+}  // namespace tw::app
