@@ -410,6 +410,11 @@ void TFGra::closeEvent(QCloseEvent* event) {
   }
 }
 
+void TFGra::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Skin->setGeometry(rect());
+}
+
 // --- The stage.
 
 void TFGra::SetText(const std::vector<std::string>& lines) {

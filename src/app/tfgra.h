@@ -181,6 +181,8 @@ class TFGra : public QWidget, public engine::Stage {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The background picture always covers the whole client area.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateControls();
