@@ -2,8 +2,8 @@
 # Smoke test of the real program under Xvfb with a fixture game and the default skin:
 # --screenshot writes a PNG whose corners are transparent where the skin's mask cuts the
 # window away; a click in such a corner does not reach the window (the pointer is over the
-# root window there and the program keeps running), while a click on the close button inside
-# the outline ends the program.
+# root window there and the program keeps running); the keys 2 and Enter play to the end page
+# and answer its boxes; a click on the close button inside the outline ends the program.
 # Usage: xvfb_smoke.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -84,6 +84,23 @@ else
   xdotool click 1
   sleep 0.5
   kill -0 "$pid" 2>/dev/null || fail "a click in a cut-away corner reached the window"
+  # Keys press the buttons of the selected page: 2 leaves the first node for the end page,
+  # Enter presses the end button; the score box and the replay question take Enter (Yes).
+  xdotool windowfocus --sync "$wid"
+  xdotool key 2
+  sleep 0.5
+  xdotool key Return
+  if timeout 10 xdotool search --sync --onlyvisible --name '^Information$' >/dev/null; then
+    xdotool key Return
+    timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' >/dev/null ||
+      fail "no replay question after the score box"
+    xdotool key Return
+    sleep 0.5
+  else
+    fail "keys 2 and Enter did not reach the end page's score box"
+  fi
+  xdotool search --onlyvisible --name 'Próba by Tester' >/dev/null ||
+    fail "the main window is gone after Yes to the replay question"
   # Inside the outline the window takes the pointer; its close button ends the program.
   xdotool mousemove $((left + close_x)) $((top + close_y))
   sleep 0.3
