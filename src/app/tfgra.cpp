@@ -455,14 +455,27 @@ void TFGra::LoadStillPicture(const std::string& path) {
 void TFGra::PlaySound(const std::string& path) {
   Player->SetFileName(path);
   Player->Open();
+  TellOnceWhenSoundIsOff(false);
   Player->Play();
 }
 
 void TFGra::PlayMusic(const std::string& path) {
   MIDI->SetFileName(path);
   MIDI->Open();
+  TellOnceWhenSoundIsOff(true);
   MIDI->Play();
   MIDI->SetNotify(true);
+}
+
+void TFGra::TellOnceWhenSoundIsOff(bool music) {
+  if (m_told_sound_off) {
+    return;
+  }
+  const bool heard = music ? media::MidiAvailable() : media::AudioAvailable();
+  if (!heard) {
+    m_told_sound_off = true;
+    ShowBanner(QString::fromStdString(media::AudioUnavailableReason()));
+  }
 }
 
 void TFGra::StopMusic() {

@@ -190,6 +190,9 @@ class TFGra : public QWidget, public engine::Stage {
   void ConnectButtons();
   // The button of the selected action page that a key stands for, or nullptr.
   ImageButton* ButtonForKey(int key) const;
+  // Without a sound device or a MIDI synthesiser the game plays on silently; the first time a
+  // sound or music file has been opened, the banner says why nothing is heard.
+  void TellOnceWhenSoundIsOff(bool music);
 
   std::unique_ptr<engine::Game> m_game;
   TFWelcome* m_welcome = nullptr;
@@ -197,6 +200,7 @@ class TFGra : public QWidget, public engine::Stage {
   TFAbout* m_about = nullptr;
   ReadmeViewer* m_readme = nullptr;
   QImage m_item_placeholder;
+  bool m_told_sound_off = false;
 };
 
 }  // namespace tw::app
