@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +27,8 @@ const std::string kData = std::string(TW_TEST_DATA_DIR) + "/media/";
 class MediaPlayerTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_output = testing::TempDir() + "media_player_test_audio.raw";
+    // ctest runs each test as its own process, several at once: each needs its own file.
+    s_output = testing::TempDir() + "media_player_test_audio_" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", s_output.c_str(), 1);
     static int argc = 1;
@@ -34,6 +37,7 @@ class MediaPlayerTest : public testing::Test {
     static QCoreApplication app(argc, argv);
     ASSERT_TRUE(AudioAvailable()) << AudioUnavailableReason();
   }
+  static void TearDownTestSuite() { std::remove(s_output.c_str()); }
 
   // Runs the event loop until `done` or `ms` milliseconds have passed; returns `done()`.
   static bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
