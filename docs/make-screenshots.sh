@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Renders the README's pictures of the info windows and the popup menu under Xvfb.
-# Usage: docs/make-screenshots.sh [BUILD_DIR]   (default: build; the test programs must be built)
+# Renders the README's pictures under Xvfb: the main window with the demo in the default skin
+# and in its own skin, the info windows and the popup menu.
+# Usage: docs/make-screenshots.sh [BUILD_DIR]   (default: build; everything must be built)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-build="${1:-$here/../build}"
+build="$(cd "${1:-$here/../build}" && pwd)"
 tests="$build/tests/app_info_windows_test"
 
 if [[ ! -x "$tests" ]]; then
@@ -18,7 +19,15 @@ xvfb-run -a -s "-screen 0 1024x768x24" \
   env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy TW_SCREENSHOT_DIR="$here" \
   "$tests" --gtest_filter='Screenshots.*'
 
-for picture in welcome-window game-info-window about-window popup-menu; do
+# The main window as the demo first shows it, once per skin.
+program="$build/src/app/talewright"
+for variant in demo:main-window demo-jesien:main-window-jesien; do
+  (cd "$here/../demo" && xvfb-run -a -s "-screen 0 1024x768x24" \
+    env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+    "$program" --screenshot "$here/${variant#*:}.png" "${variant%%:*}.mud")
+done
+
+for picture in main-window main-window-jesien welcome-window game-info-window about-window popup-menu; do
   [[ -s "$here/$picture.png" ]] || { echo "make-screenshots: $picture.png missing" >&2; exit 1; }
   echo "$here/$picture.png"
 done
