@@ -77,7 +77,7 @@ expect exists_bare_line_taken_as_key 0 '0' --exists "$ini" Start 'Bare line'
 expect exists_missing_section_found 0 '0' --exists "$ini" Nowhere Typ
 
 expect missing_file_not_failing 1 '' "$work/no-such.ini" Start Typ
-expect_stderr missing_file_not_named "no-such\.ini\.$"
+expect_stderr missing_file_not_named "^Cannot open file .*no-such\.ini.*\.$"
 expect missing_game_file_not_failing 1 '' "$work/no-such.MUD" Start Typ
 printf 'short' >"$work/short.Mud"
 expect short_game_file_read_as_text 1 '' "$work/short.Mud" Start Typ

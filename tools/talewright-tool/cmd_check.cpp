@@ -10,6 +10,7 @@
 #include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "game_check.h"
+#include "tool_files.h"
 
 namespace tw::tool {
 namespace {

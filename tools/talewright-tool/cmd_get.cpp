@@ -16,6 +16,7 @@
 #include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "tool_files.h"
 
 namespace tw::tool {
 namespace {
@@ -33,29 +34,6 @@ struct GetRequest {
   std::int32_t integer_default = 0;
   bool bool_default = false;
 };
-
-bool HasGameExtension(const std::string& path) {
-  if (path.size() < kGameExtension.size()) {
-    return false;
-  }
-  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
-  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-}
-
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    throw tw::Error("Cannot open file " + path);
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    throw tw::Error("Cannot read file " + path);
-  }
-  return bytes;
-}
 
 GetRequest ParseArguments(const std::vector<std::string>& args) {
   GetRequest request;
@@ -116,18 +94,8 @@ GetRequest ParseArguments(const std::vector<std::string>& args) {
 }
 
 formats::TMemIniFile LoadModel(const std::string& path) {
-  std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-  if (HasGameExtension(path)) {
-    formats::TLb3DES cipher;
-    cipher.DeriveKey(formats::kGamePassphrase);
-    std::vector<std::uint8_t> plain;
-    cipher.DecipherStream(bytes, plain);
-    bytes = std::move(plain);
-  }
-  formats::TStringList lines;
-  lines.LoadFromStream(bytes);
   formats::TMemIniFile model;
-  model.SetStrings(lines);
+  model.SetStrings(LoadGameLines(path));
   return model;
 }
 

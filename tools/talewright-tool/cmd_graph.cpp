@@ -17,6 +17,7 @@
 #include "formats/mem_ini_file.h"
 #include "game_check.h"
 #include "game_graph.h"
+#include "tool_files.h"
 
 extern char** environ;
 

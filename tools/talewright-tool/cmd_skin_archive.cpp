@@ -13,37 +13,12 @@
 #include "formats/error.h"
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
+#include "tool_files.h"
 
 namespace tw::tool {
 namespace {
 
 constexpr const char* kPlainOption = "--plain";
-
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    throw tw::Error("Cannot open file " + path);
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    throw tw::Error("Cannot read file " + path);
-  }
-  return bytes;
-}
-
-void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    throw tw::Error("Cannot create file " + path);
-  }
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    throw tw::Error("Cannot write file " + path);
-  }
-}
 
 int SkinUnpack(const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) {
@@ -52,7 +27,7 @@ int SkinUnpack(const std::vector<std::string>& args) {
   const std::string member(tw::formats::kSkinMemberName);
   tw::formats::TAbUnZipper reader;
   // A file that is no archive fails here, as it would stop the player's game load.
-  reader.Open(ReadFileBytes(args[0]));
+  reader.Open(ReadInput(args[0]));
   std::vector<std::uint8_t> skin;
   if (!reader.HasMember(member)) {
     std::fprintf(stderr, "note: the archive has no %s member\n", member.c_str());
@@ -66,7 +41,7 @@ int SkinUnpack(const std::vector<std::string>& args) {
     }
   }
   if (args.size() == 2) {
-    WriteFileBytes(args[1], skin);
+    WriteOutput(args[1], skin);
   } else {
     std::cout.write(reinterpret_cast<const char*>(skin.data()),
                     static_cast<std::streamsize>(skin.size()));
@@ -101,8 +76,8 @@ int SkinPack(const std::vector<std::string>& args) {
   if (paths.size() != 2) {
     throw UsageError{"expected a skin file and an output archive"};
   }
-  const std::vector<std::uint8_t> skin = ReadFileBytes(paths[0]);
-  WriteFileBytes(paths[1], tw::formats::PackSkinArchive(skin, encrypt, Now()));
+  const std::vector<std::uint8_t> skin = ReadInput(paths[0]);
+  WriteOutput(paths[1], tw::formats::PackSkinArchive(skin, encrypt, Now()));
   return 0;
 }
 

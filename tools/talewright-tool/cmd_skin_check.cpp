@@ -18,25 +18,13 @@
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
 #include "skin/skin_schema.h"
+#include "tool_files.h"
 
 namespace tw::tool {
 namespace {
 
 using skin::Property;
 using skin::Setting;
-
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    throw tw::Error("Cannot open file " + path);
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    throw tw::Error("Cannot read file " + path);
-  }
-  return bytes;
-}
 
 bool IsArchive(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == 'K';
@@ -174,7 +162,7 @@ int Run(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     throw UsageError{"one skin archive or skin file expected"};
   }
-  std::vector<std::uint8_t> bytes = ReadFileBytes(args[0]);
+  std::vector<std::uint8_t> bytes = ReadInput(args[0]);
   if (IsArchive(bytes)) {
     formats::TAbUnZipper zip;
     zip.Open(std::move(bytes));

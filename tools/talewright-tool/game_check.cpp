@@ -53,16 +53,6 @@ constexpr HiddenMove kChoiceKeys[] = {
 constexpr HiddenMove kDirectionKeys[] = {
     {"ge", "gjmp", "BG"}, {"de", "djmp", "BD"}, {"le", "ljmp", "BL"}, {"re", "rjmp", "BP"}};
 
-bool HasGameExtension(const std::string& path) {
-  if (path.size() < kGameExtension.size()) {
-    return false;
-  }
-  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
-  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-}
-
 // Names as the player compares them: without regard to Windows-1250 letter case.
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -805,20 +795,6 @@ class Checker {
 };
 
 }  // namespace
-
-formats::TStringList LoadGameLines(const std::string& path) {
-  std::vector<std::uint8_t> bytes = platform::ReadWholeFile(path);
-  if (HasGameExtension(path)) {
-    formats::TLb3DES cipher;
-    cipher.DeriveKey(formats::kGamePassphrase);
-    std::vector<std::uint8_t> plain;
-    cipher.DecipherStream(bytes, plain);
-    bytes = std::move(plain);
-  }
-  formats::TStringList lines;
-  lines.LoadFromStream(bytes);
-  return lines;
-}
 
 std::string GameDirectory(const std::string& path) {
   const std::size_t separator = path.find_last_of('/');

@@ -6,6 +6,7 @@
 
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "tool_files.h"
 
 namespace tw::tool {
 
@@ -35,10 +36,6 @@ struct Finding {
   Severity severity = Severity::kWarning;
   std::string message;  // UTF-8
 };
-
-// The lines of a game script: the file at `path`, deciphered first when its name ends in
-// ".mud" in any letter case. Throws tw::Error when the file cannot be read or deciphered.
-formats::TStringList LoadGameLines(const std::string& path);
 
 // The directory part of `path` with a trailing "/", or empty: where the player looks for the
 // game's media, since it makes the game's directory the current one.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/string_list.h"
+
+namespace tw::tool {
+
+// The name that stands for standard input or output.
+inline constexpr const char* kStdStream = "-";
+
+// Reads the file `name` whole ("-": standard input), bytes as they are. Throws tw::Error
+// naming the file when it cannot be opened or read.
+std::vector<std::uint8_t> ReadInput(const std::string& name);
+
+// Writes `bytes` to the file `name`, replacing it ("-": standard output). Throws tw::Error
+// naming the file when it cannot be created or written.
+void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes);
+
+// Whether `path` names a game file: it ends in ".mud", in any letter case.
+bool HasGameExtension(const std::string& path);
+
+// The lines of a game script as the player reads them: a game file is deciphered first, any
+// other file is taken as plain INI text. Throws what reading or deciphering throws.
+formats::TStringList LoadGameLines(const std::string& path);
+
+}  // namespace tw::tool
