@@ -181,12 +181,12 @@ Look ButtonLook(bool highlighted) {
   return {QColor(240, 243, 246), QColor(150, 158, 168), QColor(70, 78, 90), QColor(42, 48, 58)};
 }
 
-void DrawGlyph(QPainter& p, const ButtonSpec& spec, const QRectF& face, const Look& look) {
+void DrawGlyph(QPainter& p, const ButtonDesign& design, const QRectF& face, const Look& look) {
   const QPointF c = face.center();
   const qreal r = std::min(face.width(), face.height()) / 2;
   const qreal pen_width = r > 10 ? 2.0 : 1.6;
   QPen pen(look.ink, pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  switch (spec.glyph) {
+  switch (design.glyph) {
     case Glyph::Cross: {
       const qreal d = r * 0.42;
       p.setPen(pen);
@@ -220,10 +220,10 @@ void DrawGlyph(QPainter& p, const ButtonSpec& spec, const QRectF& face, const Lo
       arrow << QPointF(0, -s) << QPointF(s * 0.9, s * 0.05) << QPointF(s * 0.35, s * 0.05)
             << QPointF(s * 0.35, s) << QPointF(-s * 0.35, s) << QPointF(-s * 0.35, s * 0.05)
             << QPointF(-s * 0.9, s * 0.05);
-      const int turn = spec.glyph == Glyph::ArrowUp      ? 0
-                       : spec.glyph == Glyph::ArrowRight ? 90
-                       : spec.glyph == Glyph::ArrowDown  ? 180
-                                                         : 270;
+      const int turn = design.glyph == Glyph::ArrowUp      ? 0
+                       : design.glyph == Glyph::ArrowRight ? 90
+                       : design.glyph == Glyph::ArrowDown  ? 180
+                                                           : 270;
       QTransform t;
       t.translate(c.x(), c.y());
       t.rotate(turn);
@@ -234,10 +234,10 @@ void DrawGlyph(QPainter& p, const ButtonSpec& spec, const QRectF& face, const Lo
     }
     case Glyph::Digit:
     case Glyph::Label:
-      p.setFont(ArtFont(spec.glyph == Glyph::Digit ? 12 : 12, true));
+      p.setFont(ArtFont(12, true));
       p.setPen(look.ink);
       p.drawText(face.translated(0, -0.5), Qt::AlignCenter,
-                 QString::fromLatin1(spec.label.data(), static_cast<int>(spec.label.size())));
+                 QString::fromLatin1(design.label.data(), static_cast<int>(design.label.size())));
       break;
   }
 }
@@ -300,10 +300,10 @@ QImage DrawBackground() {
   return image;
 }
 
-QImage DrawButton(const ButtonSpec& spec, bool highlighted, const QImage& background) {
-  QImage image(spec.width, spec.height, QImage::Format_RGB32);
-  if (spec.on_window) {
-    image = Crop(background, spec.left, spec.top, spec.width, spec.height);
+QImage DrawButton(const ButtonDesign& design, bool highlighted, const QImage& background) {
+  QImage image(design.width, design.height, QImage::Format_RGB32);
+  if (design.on_window) {
+    image = Crop(background, design.left, design.top, design.width, design.height);
   } else {
     image.fill(kPanel);
   }
@@ -311,9 +311,9 @@ QImage DrawButton(const ButtonSpec& spec, bool highlighted, const QImage& backgr
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   const Look look = ButtonLook(highlighted);
-  const QRectF face = Inset(QRectF(0, 0, spec.width, spec.height), 0.5);
+  const QRectF face = Inset(QRectF(0, 0, design.width, design.height), 0.5);
 
-  switch (spec.shape) {
+  switch (design.shape) {
     case Shape::Round: {
       const qreal r = std::min(face.width(), face.height()) / 2 - 0.3;
       QRadialGradient g(face.center() - QPointF(r * 0.35, r * 0.4), r * 1.5);
@@ -326,7 +326,7 @@ QImage DrawButton(const ButtonSpec& spec, bool highlighted, const QImage& backgr
     }
     case Shape::Square:
     case Shape::Bar: {
-      const qreal radius = spec.shape == Shape::Bar ? 7 : (spec.width > 20 ? 5 : 3);
+      const qreal radius = design.shape == Shape::Bar ? 7 : (design.width > 20 ? 5 : 3);
       p.setPen(QPen(look.rim, 1));
       p.setBrush(Vertical(face, look.light, look.dark));
       p.drawRoundedRect(face, radius, radius);
@@ -336,7 +336,7 @@ QImage DrawButton(const ButtonSpec& spec, bool highlighted, const QImage& backgr
       break;
     }
   }
-  DrawGlyph(p, spec, face, look);
+  DrawGlyph(p, design, face, look);
   p.end();
   return image;
 }

@@ -22,7 +22,7 @@ QImage DrawBackground();
 // A button picture at the button's size: its normal look, or the highlighted twin. Window
 // buttons are drawn over the part of `background` they cover; page buttons over the panel
 // colour.
-QImage DrawButton(const ButtonSpec& spec, bool highlighted, const QImage& background);
+QImage DrawButton(const ButtonDesign& design, bool highlighted, const QImage& background);
 
 // The banner's warning picture, drawn over the part of `background` it covers.
 QImage DrawWarning(const QImage& background);

@@ -37,7 +37,7 @@ enum class Glyph {
 // How a button is shaped.
 enum class Shape { Round, Square, Bar };
 
-struct ButtonSpec {
+struct ButtonDesign {
   std::string_view section;
   int top;
   int left;
@@ -50,7 +50,7 @@ struct ButtonSpec {
   bool highlight_first;    // the skin file lists MP2 before MP1
 };
 
-inline constexpr std::array<ButtonSpec, 13> kButtons{{
+inline constexpr std::array<ButtonDesign, 13> kButtons{{
     {"PClose", 30, 550, 20, 20, Shape::Round, Glyph::Cross, "", true, false},
     {"PMini", 6, 499, 19, 18, Shape::Round, Glyph::Minus, "", true, false},
     {"PMenu", 10, 517, 34, 34, Shape::Round, Glyph::MenuArrow, "", true, false},

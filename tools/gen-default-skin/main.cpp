@@ -71,7 +71,7 @@ QImage Preview(const QImage& background, const QImage& mask, const SkinPictures&
   QImage preview = background.convertToFormat(QImage::Format_ARGB32);
   QPainter p(&preview);
   p.fillRect(kPC1, QColor(212, 225, 231));
-  for (const ButtonSpec& button : kButtons) {
+  for (const ButtonDesign& button : kButtons) {
     const bool direction = button.section == "PG" || button.section == "PD" ||
                            button.section == "PL" || button.section == "PP";
     if (!button.on_window && !direction) {
@@ -117,7 +117,7 @@ int Run(const std::vector<std::string>& args) {
   SkinPictures pictures;
   pictures.mask = WriteMonoBmp(mask);
   pictures.background = ProgressiveJpeg(background, kBackgroundQuality);
-  for (const ButtonSpec& button : kButtons) {
+  for (const ButtonDesign& button : kButtons) {
     pictures.buttons[std::string(button.section)] = {
         ProgressiveJpeg(DrawButton(button, false, background), kButtonQuality),
         ProgressiveJpeg(DrawButton(button, true, background), kButtonQuality)};

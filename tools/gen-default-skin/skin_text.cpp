@@ -85,7 +85,7 @@ std::string SkinFileText(const SkinPictures& pictures) {
   w.Key("RColor", kPanelColourText);
   w.Key("Color", "clSilver");
 
-  for (const ButtonSpec& button : kButtons) {
+  for (const ButtonDesign& button : kButtons) {
     const auto& [normal, highlighted] = pictures.buttons.at(std::string(button.section));
     w.Section(button.section);
     w.Key("T", button.top);

@@ -155,14 +155,14 @@ line "Border=4"
 line "RColor=$picture_colour"
 line "Color=$frame_colour"
 # Window buttons on the title strip, right end.
-for spec in "PClose 20 620" "PMini 20 564" "PMenu 20 592"; do
-  set -- $spec
+for entry in "PClose 20 620" "PMini 20 564" "PMenu 20 592"; do
+  set -- $entry
   section "$1"; line "T=$2"; line "L=$3"; pictures "$1"
 done
 # Choice buttons and directions on their action pages.
-for spec in "P1 8 6" "P2 38 6" "P3 68 6" "P4 98 6" "PG 6 94" "PD 92 94" "Pl 49 52" "PP 49 136" \
+for entry in "P1 8 6" "P2 38 6" "P3 68 6" "P4 98 6" "PG 6 94" "PD 92 94" "Pl 49 52" "PP 49 136" \
             "PEnd 50 50" "PItem 50 50"; do
-  set -- $spec
+  set -- $entry
   section "$1"; line "T=$2"; line "L=$3"; pictures "$1"
 done
 section PUwaga
@@ -171,8 +171,8 @@ line "L=40"
 line "MP1=$(hex "$work/PUwaga.jpg")"
 section PMove
 area "${pmove[@]}"
-for spec in "L1 11" "L2 41" "L3 71" "L4 101"; do
-  set -- $spec
+for entry in "L1 11" "L2 41" "L3 71" "L4 101"; do
+  set -- $entry
   section "$1"; line "T=$2"; line "L=36"; font "$ink_colour"
 done
 section LM
