@@ -22,7 +22,7 @@ packages=(
   # desktop tests and integration
   xvfb xauth xdotool desktop-file-utils shared-mime-info
   # authors' tools and the tools that make test data and demo media
-  graphviz zip unzip p7zip-full imagemagick sox espeak-ng
+  graphviz zip unzip p7zip-full imagemagick sox espeak-ng python3
 )
 
 missing=()
