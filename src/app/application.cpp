@@ -18,8 +18,19 @@
 
 namespace tw::app {
 
+const char* const kUsage =
+    "usage: talewright [GAME.mud]\n"
+    "       talewright --screenshot OUT.png [GAME.mud]\n"
+    "Plays the game file GAME.mud; without one, the welcome window opens a game.\n"
+    "--screenshot saves the first window shown as a PNG picture and ends.\n";
+
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
+  // Only a lone option asks for help: anything else may be the name of a game file.
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    line.help = true;
+    return line;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (!line.screenshot && line.arguments.empty() && argument == "--screenshot") {
@@ -77,6 +88,10 @@ int AnswerUnattended(QDialog& dialog) {
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
+  if (ParseCommandLine(argc, argv).help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
 

@@ -224,6 +224,11 @@ TEST(Startup, command_line_with_screenshot_option) {
 
   const char* missing[] = {"talewright", "--screenshot"};
   EXPECT_FALSE(ParseCommandLine(2, missing).error.empty());
+
+  const char* help[] = {"talewright", "--help"};
+  EXPECT_TRUE(ParseCommandLine(2, help).help);
+  const char* game_after_help[] = {"talewright", "--help", "game.mud"};
+  EXPECT_FALSE(ParseCommandLine(3, game_after_help).help) << "only a lone option asks for help";
 }
 
 }  // namespace
