@@ -29,8 +29,9 @@ constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr char kKeySeparator = '=';
 
-// Texts shorter than this live inside std::string itself and cost no allocation.
-constexpr std::size_t kSmallStringSize = std::string().capacity() + 1;
+// Texts shorter than this live inside std::string itself and cost no allocation. (Not
+// constexpr: not every standard library lets a string be made in a constant expression.)
+const std::size_t kSmallStringSize = std::string().capacity() + 1;
 
 enum class LineKind { kIgnored, kHeader, kEntry };
 
