@@ -73,9 +73,10 @@ class Game {
   void Move(int number, const char* target_key);
   // Adds the item `name` defined in "@Items" to the inventory, with its banner.
   void AddItem(const std::string& name);
-  // An item node `name` passing the player straight on to its `Jump`; throws when the chain
-  // of such nodes comes back to one already in it.
-  void PassOn(const std::string& name);
+  // Shows node `name` as Dalej describes. Returns true, with its `Jump` in `next`, when it is
+  // an item node that passes the player straight on; throws when `name` is one of the item
+  // nodes that already passed on in this walk (`passed`, upper-cased names).
+  bool ShowNode(const std::string& name, const std::set<std::string>& passed, std::string& next);
   // The node's text lines, `OC` of them but no further than its highest `O_` key.
   std::vector<std::string> CollectLines(const std::string& name) const;
   // Empties the skin model, fills it from the archive at `path` when that file exists, and
@@ -96,8 +97,6 @@ class Game {
   bool m_score_report = false;
   std::vector<InventoryEntry> m_inventory;
   int m_image_count = 0;
-  // Upper-cased names of the item nodes in the pass-through chain being walked.
-  std::set<std::string> m_pass_chain;
 };
 
 }  // namespace tw::engine

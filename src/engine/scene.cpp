@@ -61,10 +61,24 @@ std::vector<std::string> Game::CollectLines(const std::string& name) const {
 }
 
 void Game::Dalej(const std::string& name) {
+  // An item node that passes the player straight on shows its Jump next. Walking that chain
+  // node after node here does what one nested call a node would, without a stack that grows
+  // with the chain; a chain that comes back to a node already in it would never end.
+  std::set<std::string> passed;  // upper-cased names of the item nodes that passed on
+  std::string node = name;
+  std::string next;
+  while (ShowNode(node, passed, next)) {
+    passed.insert(formats::Win1250UpperCase(node));
+    node = std::move(next);
+  }
+}
+
+bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed,
+                    std::string& next) {
   std::string typ = m_game_model.ReadString(name, "Typ", texts::kMissingType);
   if (typ == texts::kMissingType)
-    return;
-  if (m_pass_chain.contains(formats::Win1250UpperCase(name))) {
+    return false;
+  if (passed.contains(formats::Win1250UpperCase(name))) {
     throw tw::Error("Item nodes pass on to each other in a loop (at node \"" + name + "\")");
   }
   m_current_node = name;
@@ -107,13 +121,15 @@ void Game::Dalej(const std::string& name) {
   } else if (typ == "I") {
     m_stage.SelectActionPage(ActionPage::Przedm);
     std::string item = m_game_model.ReadString(name, "NP", "");
-    if (FindItem(item) != -1 || !m_game_model.ValueExists(texts::kItemsSection, item)) {
-      PassOn(name);
-      return;
+    const bool new_item =
+        FindItem(item) == -1 && m_game_model.ValueExists(texts::kItemsSection, item);
+    if (new_item)
+      AddItem(item);
+    // A held or undefined item passes the player on at once; a new one only on a fast node.
+    if (!new_item || fast) {
+      next = m_game_model.ReadString(name, "Jump", "");
+      return true;
     }
-    AddItem(item);
-    if (fast)
-      PassOn(name);
   } else if (typ == "K") {
     m_stage.SelectActionPage(ActionPage::Kierunki);
     m_stage.SetButtonVisible(ActionButton::BG, m_game_model.ReadBool(name, "ge", false));
@@ -123,19 +139,7 @@ void Game::Dalej(const std::string& name) {
   } else if (typ == "E") {
     m_stage.SelectActionPage(ActionPage::Koniec);
   }
-}
-
-void Game::PassOn(const std::string& name) {
-  std::string key = formats::Win1250UpperCase(name);
-  m_pass_chain.insert(key);
-  // The chain is only the nodes of this one walk: it is emptied on the way back, also when
-  // a failure ends the walk.
-  struct Unwind {
-    std::set<std::string>& chain;
-    std::string key;
-    ~Unwind() { chain.erase(key); }
-  } unwind{m_pass_chain, key};
-  Dalej(m_game_model.ReadString(name, "Jump", ""));
+  return false;
 }
 
 }  // namespace tw::engine

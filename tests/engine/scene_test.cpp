@@ -141,7 +141,8 @@ TEST_F(SceneTest, PassThroughLoopStopsWithError) {
 
 TEST_F(SceneTest, LongChainWithoutLoopIsWalked) {
   std::vector<std::string> nodes;
-  const int kChain = 300;
+  // Far longer than any stack would hold if each node of the chain took a nested call.
+  const int kChain = 100000;
   for (int i = 0; i < kChain; ++i) {
     nodes.insert(nodes.end(), {"[N" + std::to_string(i) + "]", "Typ=I", "NP=Undefined",
                                "Jump=N" + std::to_string(i + 1)});
