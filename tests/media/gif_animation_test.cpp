@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 #include "formats/error.h"
 #include "media/gif_animation.h"
@@ -130,6 +131,23 @@ TEST(GifAnimationTest, FramesBeforeABreakAreKept) {
   bytes.resize(bytes.size() - 8);
   const GifAnimation animation = GifAnimation::Decode(bytes);
   EXPECT_EQ(animation.FrameCount(), 3);
+}
+
+TEST(GifAnimationTest, CountlessTinyFramesStopAtThePixelBudget) {
+  // A 1x1 screen with two colours, then 1x1 frames: each costs its pixel and its bookkeeping,
+  // so a file of far more frames than the budget allows keeps only what fits.
+  std::vector<std::uint8_t> bytes = {'G',  'I', 'F', '8', '9', 'a', 1,    0,    1,   0,
+                                     0x80, 0,   0,   0,   0,   0,   0xFF, 0xFF, 0xFF};
+  const int kFrames = 200000;
+  for (int i = 0; i < kFrames; ++i) {
+    // Image descriptor at (0,0), 1x1, no local colours; LZW minimum code size 2 and the codes
+    // clear, 0, end packed into two bytes.
+    bytes.insert(bytes.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
+  }
+  bytes.push_back(0x3B);
+  const GifAnimation animation = GifAnimation::Decode(bytes);
+  EXPECT_GT(animation.FrameCount(), 1000);
+  EXPECT_LT(animation.FrameCount(), kFrames);
 }
 
 TEST(GifAnimationTest, Failures) {
