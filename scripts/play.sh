@@ -10,10 +10,20 @@ if [ -z "${TW_PLAY_NO_BUILD:-}" ]; then
   ./scripts/build.sh >&2
 fi
 game=demo/demo.mud
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$build_dir/src/app/talewright" ]; then
-  exec "$build_dir/src/app/talewright" "$game"
+program="$build_dir/src/app/talewright"
+
+# A display counts only when a client can reach it: a stale DISPLAY (an SSH session without
+# forwarding, a stopped X server) falls back to the terminal too.
+display_reachable() {
+  if [ -n "${DISPLAY:-}" ]; then
+    xdotool getdisplaygeometry >/dev/null 2>&1
+  else
+    [ -n "${WAYLAND_DISPLAY:-}" ]
+  fi
+}
+
+if [ -x "$program" ] && display_reachable; then
+  exec "$program" "$game"
 fi
-if [ -x "$build_dir/src/app/talewright" ]; then
-  echo "No display found: playing the demo in the terminal." >&2
-fi
+echo "No display found: playing the demo in the terminal." >&2
 exec "$build_dir/tools/talewright-tool" play "$game" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The README's play command, in the terminal (no display), plays the demo game to its end
-# when fed the moves of a winning play-through on its standard input.
+# The README's play command, in the terminal (no display, or a display that no client can
+# reach), says so and plays the demo game to its end when fed the moves of a winning
+# play-through on its standard input.
 # Usage: play_script.sh TOOL BUILD_DIR
 set -euo pipefail
 build_dir=$2
@@ -12,15 +13,25 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
 grep -v '^#' "$source_dir/tests/golden/demo_win/moves.txt" > "$work/moves.txt"
 
-env -u DISPLAY -u WAYLAND_DISPLAY TW_PLAY_NO_BUILD=1 TW_BUILD_DIR="$build_dir" \
-    XDG_RUNTIME_DIR="$work/run" TMPDIR="$work" \
-    "$source_dir/scripts/play.sh" < "$work/moves.txt" > "$work/out.txt"
-
-tail -n 4 "$work/out.txt" > "$work/last.txt"
+play() {  # play ENV...: the play command with the given display settings
+  env -u DISPLAY -u WAYLAND_DISPLAY "$@" TW_PLAY_NO_BUILD=1 TW_BUILD_DIR="$build_dir" \
+      XDG_RUNTIME_DIR="$work/run" TMPDIR="$work" \
+      "$source_dir/scripts/play.sh" < "$work/moves.txt" > "$work/out.txt" 2> "$work/err.txt"
+}
 printf 'node: Wyjscie\nscore: 50\nmax: 50\ninventory: Latarnia|Sakiewka\n' > "$work/want.txt"
-if ! diff -u "$work/want.txt" "$work/last.txt"; then
-  echo "the demo did not reach its end through scripts/play.sh" >&2
-  tail -n 30 "$work/out.txt" >&2
-  exit 1
-fi
-grep -q '^\[question\] Czy chcesz uruchomić "Tajemnica starego młyna" jeszcze raz? -> no$' "$work/out.txt"
+
+for display in none stale; do
+  if [ "$display" = none ]; then play; else play DISPLAY=:97; fi
+  grep -qx 'No display found: playing the demo in the terminal.' "$work/err.txt" || {
+    echo "display $display: no notice of terminal play: $(cat "$work/err.txt")" >&2
+    exit 1
+  }
+  tail -n 4 "$work/out.txt" > "$work/last.txt"
+  if ! diff -u "$work/want.txt" "$work/last.txt"; then
+    echo "display $display: the demo did not reach its end through scripts/play.sh" >&2
+    tail -n 30 "$work/out.txt" >&2
+    exit 1
+  fi
+  grep -q '^\[question\] Czy chcesz uruchomić "Tajemnica starego młyna" jeszcze raz? -> no$' \
+    "$work/out.txt"
+done
