@@ -64,6 +64,8 @@ expect value_cut_at_second_equals 0 'a=b=c' "$ini" Start Formula
 expect earlier_duplicate_section_read 0 'gone' "$ini" OLD OnlyHere gone
 expect polish_case_sensitive 0 'Gda\xF1sk \xB9' "$ini" "$(printf '\xB3\xD3D\x8F')" MIASTO
 expect raw_bytes_converted 0 'Gda\xF1sk \xB9' "$ini" "$(printf '\xA3\xF3d\x9F')" Miasto
+expect utf8_section_name_typed_in_a_terminal 0 'Gda\xF1sk \xB9' "$ini" "Łódź" Miasto
+expect utf8_section_name_in_other_letter_case 0 'Gda\xF1sk \xB9' "$ini" "ŁÓDŹ" miasto
 
 expect int_hex_not_converted 0 '31' --int 5 "$ini" Start Hex
 expect int_sign_lost 0 '-12' "$ini" Start Neg --int 5

@@ -85,8 +85,8 @@ GetRequest ParseArguments(const std::vector<std::string>& args) {
     throw UsageError{"too many arguments"};
   }
   request.file = positional[0];
-  request.section = positional[1];
-  request.key = positional[2];
+  request.section = GameNameFromArgument(positional[1]);
+  request.key = GameNameFromArgument(positional[2]);
   if (positional.size() == 4) {
     request.string_default = positional[3];
   }

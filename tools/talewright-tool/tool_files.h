@@ -19,6 +19,11 @@ std::vector<std::uint8_t> ReadInput(const std::string& name);
 // naming the file when it cannot be created or written.
 void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
+// A section or key name typed on the command line, as the game files spell it: text that is
+// valid UTF-8 with letters beyond ASCII (a terminal's "Łódź") becomes Windows-1250; anything
+// else, raw Windows-1250 bytes included, is taken as it is.
+std::string GameNameFromArgument(const std::string& argument);
+
 // Whether `path` names a game file: it ends in ".mud", in any letter case.
 bool HasGameExtension(const std::string& path);
 
