@@ -53,6 +53,7 @@ const FormatCase kFormats[] = {
     {"icon_resized_to_16", "hall.ico", 16, 16, Qt::red, Qt::blue},
     {"baseline_jpeg", "hall.jpg", 6, 4, Qt::red, Qt::blue},
     {"progressive_jpeg", "progressive.jpg", 6, 4, Qt::red, Qt::blue},
+    {"cmyk_jpeg_inverted_by_its_writer", "cmyk.jpg", 6, 4, Qt::red, Qt::blue},
     {"jpeg_extension_in_capitals", "HALL.JPEG", 6, 4, Qt::red, Qt::blue},
     {"gif_as_still", "hall.gif", 6, 4, Qt::red, Qt::blue},
     {"gif_in_capitals_loads_as_still", "hall.GIF", 6, 4, Qt::red, Qt::blue},

@@ -10,6 +10,7 @@ convert -size 3x4 xc:red -size 3x4 xc:blue +append -type TrueColor BMP3:hall.bmp
 convert hall.bmp -define icon:auto-resize=16 hall.ico
 convert hall.bmp -quality 95 -sampling-factor 1x1 hall.jpg
 convert hall.bmp -quality 95 -sampling-factor 1x1 -interlace JPEG progressive.jpg
+convert hall.bmp -colorspace CMYK -quality 95 -sampling-factor 1x1 cmyk.jpg
 convert hall.bmp hall.gif
 cp hall.gif hall.GIF
 cp hall.bmp hall.png      # a picture whose extension no loader takes
