@@ -219,35 +219,26 @@ void TFGra::CreateMenu() {
   auto* menu = new FlatMenu(this);
   menu->setObjectName(QStringLiteral("Menu"));
   Menu = menu;
-  const MainMenuItems items = AddMainMenuItems(*menu);
-  Otwrzplikzgr1 = items.Otwrzplikzgr1;
-  Zagrajponownie1 = items.Zagrajponownie1;
-  Koniecgry1 = items.Koniecgry1;
-  N1 = items.N1;
-  Autorgry1 = items.Autorgry1;
-  PlikReadme1 = items.PlikReadme1;
-  N2 = items.N2;
-  Oprogramie1 = items.Oprogramie1;
-  Koniec1 = items.Koniec1;
+  MenuItems = AddMainMenuItems(*menu);
 
   const auto on = [this](QAction* action, auto command) {
     connect(action, &QAction::triggered, this,
             [this, command] { Guarded(this, [this, command] { command(); }); });
   };
-  on(Otwrzplikzgr1, [this] { m_game->BitBtn1Click(); });
-  on(Zagrajponownie1, [this] { m_game->Zagrajponownie1Click(); });
-  on(Koniecgry1, [this] { m_game->Koniecgry1Click(); });
-  on(Autorgry1, [this] { m_game->AutorClick(); });
-  on(PlikReadme1, [this] { m_game->ReadmeClick(); });
-  on(Oprogramie1, [this] { m_game->Oprogramie1Click(); });
-  on(Koniec1, [this] { BCloseClick(); });
+  on(MenuItems.Otwrzplikzgr1, [this] { m_game->BitBtn1Click(); });
+  on(MenuItems.Zagrajponownie1, [this] { m_game->Zagrajponownie1Click(); });
+  on(MenuItems.Koniecgry1, [this] { m_game->Koniecgry1Click(); });
+  on(MenuItems.Autorgry1, [this] { m_game->AutorClick(); });
+  on(MenuItems.PlikReadme1, [this] { m_game->ReadmeClick(); });
+  on(MenuItems.Oprogramie1, [this] { m_game->Oprogramie1Click(); });
+  on(MenuItems.Koniec1, [this] { BCloseClick(); });
 
   // The shortcuts printed in the menu also work as keys while this window is active.
-  const std::pair<const char*, QAction*> keys[] = {{"Ctrl+O", Otwrzplikzgr1},
-                                                   {"Ctrl+P", Zagrajponownie1},
-                                                   {"Ctrl+S", Koniecgry1},
-                                                   {"Ctrl+A", Autorgry1},
-                                                   {"Ctrl+R", PlikReadme1}};
+  const std::pair<const char*, QAction*> keys[] = {{"Ctrl+O", MenuItems.Otwrzplikzgr1},
+                                                   {"Ctrl+P", MenuItems.Zagrajponownie1},
+                                                   {"Ctrl+S", MenuItems.Koniecgry1},
+                                                   {"Ctrl+A", MenuItems.Autorgry1},
+                                                   {"Ctrl+R", MenuItems.PlikReadme1}};
   for (const auto& [sequence, action] : keys) {
     auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), this);
     shortcut->setContext(Qt::WindowShortcut);
@@ -596,7 +587,7 @@ void TFGra::SetWelcomeVisible(bool visible) {
 }
 
 void TFGra::SetReadmeEnabled(bool enabled) {
-  PlikReadme1->setEnabled(enabled);
+  MenuItems.PlikReadme1->setEnabled(enabled);
 }
 
 void TFGra::ShowReadme(const std::string& path) {

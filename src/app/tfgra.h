@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_look.h"
 #include "engine/stage.h"
 
 class QAction;
@@ -121,15 +122,7 @@ class TFGra : public QWidget, public engine::Stage {
   QPlainTextEdit* Op1 = nullptr;  // node text
   std::unique_ptr<WindowMask> Mask;
   QMenu* Menu = nullptr;
-  QAction* Otwrzplikzgr1 = nullptr;
-  QAction* Zagrajponownie1 = nullptr;
-  QAction* Koniecgry1 = nullptr;
-  QAction* N1 = nullptr;
-  QAction* Autorgry1 = nullptr;
-  QAction* PlikReadme1 = nullptr;
-  QAction* N2 = nullptr;
-  QAction* Oprogramie1 = nullptr;
-  QAction* Koniec1 = nullptr;
+  MainMenuItems MenuItems;  // the nine items of `Menu`, by their names
   QTimer* MessTim = nullptr;
 
   // Ends the program (BClose, Koniec1, closing this window). Defaults to

@@ -103,19 +103,25 @@ TEST_F(MainWindowTest, design_state_after_creation) {
 
 TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
   const QList<QAction*> actions = window->Menu->actions();
-  const std::vector<QAction*> expected = {
-      window->Otwrzplikzgr1, window->Zagrajponownie1, window->Koniecgry1, window->N1,
-      window->Autorgry1,     window->PlikReadme1,     window->N2,         window->Oprogramie1,
-      window->Koniec1};
+  const std::vector<QAction*> expected = {window->MenuItems.Otwrzplikzgr1,
+                                          window->MenuItems.Zagrajponownie1,
+                                          window->MenuItems.Koniecgry1,
+                                          window->MenuItems.N1,
+                                          window->MenuItems.Autorgry1,
+                                          window->MenuItems.PlikReadme1,
+                                          window->MenuItems.N2,
+                                          window->MenuItems.Oprogramie1,
+                                          window->MenuItems.Koniec1};
   ASSERT_EQ(actions.size(), 9);
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(actions[i], expected[static_cast<std::size_t>(i)]) << i;
   }
-  EXPECT_TRUE(window->N1->isSeparator());
-  EXPECT_TRUE(window->N2->isSeparator());
-  EXPECT_TRUE(window->Otwrzplikzgr1->text().startsWith(QStringLiteral("&Otwórz plik z grą")));
-  EXPECT_TRUE(window->Koniec1->text().startsWith(QStringLiteral("&Koniec")));
-  window->Koniec1->trigger();
+  EXPECT_TRUE(window->MenuItems.N1->isSeparator());
+  EXPECT_TRUE(window->MenuItems.N2->isSeparator());
+  EXPECT_TRUE(
+      window->MenuItems.Otwrzplikzgr1->text().startsWith(QStringLiteral("&Otwórz plik z grą")));
+  EXPECT_TRUE(window->MenuItems.Koniec1->text().startsWith(QStringLiteral("&Koniec")));
+  window->MenuItems.Koniec1->trigger();
   EXPECT_EQ(quits, 1);
 }
 
@@ -173,9 +179,9 @@ TEST_F(MainWindowTest, stage_calls_land_on_named_controls) {
       "ba by Tester");
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Próba by Tester"));
   stage.SetReadmeEnabled(false);
-  EXPECT_FALSE(window->PlikReadme1->isEnabled());
+  EXPECT_FALSE(window->MenuItems.PlikReadme1->isEnabled());
   stage.SetReadmeEnabled(true);
-  EXPECT_TRUE(window->PlikReadme1->isEnabled());
+  EXPECT_TRUE(window->MenuItems.PlikReadme1->isEnabled());
   stage.SetMainWindowVisible(true);
   EXPECT_TRUE(window->isVisible());
   stage.SetMainWindowVisible(false);

@@ -66,7 +66,7 @@ TEST_F(PlayThroughTest, play_to_the_end_replay_then_leave) {
   EXPECT_EQ(fgra->Op1->toPlainText(), QStringLiteral("Stoisz przed domem.\nZażółć gęślą jaźń."));
   EXPECT_EQ(Page(), fgra->Syt);
   EXPECT_EQ(fgra->s1->text(), QStringLiteral("Wejdź do sieni"));
-  EXPECT_TRUE(fgra->PlikReadme1->isEnabled());
+  EXPECT_TRUE(fgra->MenuItems.PlikReadme1->isEnabled());
   EXPECT_TRUE(boxes.Records().empty()) << boxes.Records().front().text.toStdString();
 
   Click(fgra->b1);
@@ -109,14 +109,14 @@ TEST_F(PlayThroughTest, play_to_the_end_replay_then_leave) {
   EXPECT_TRUE(fgra->isVisible());
 
   // The readme command shows the game's readme, decoded.
-  fgra->PlikReadme1->trigger();
+  fgra->MenuItems.PlikReadme1->trigger();
   ASSERT_NE(fgra->Readme(), nullptr);
   EXPECT_TRUE(fgra->Readme()->isVisible());
   EXPECT_EQ(fgra->Readme()->Text(), QStringLiteral("Próba: gra do testów.\nZażółć gęślą jaźń.\n"));
   fgra->Readme()->hide();
 
   // The game-information command shows FAutor modally.
-  fgra->Autorgry1->trigger();
+  fgra->MenuItems.Autorgry1->trigger();
   ASSERT_EQ(boxes.Records().size(), 3u);
   EXPECT_EQ(boxes.Records()[2].class_name, "tw::app::TFAutor");
 
@@ -147,7 +147,7 @@ TEST_F(PlayThroughTest, play_to_the_end_replay_then_leave) {
   EXPECT_EQ(fgra->GameSession().CurrentNode(), "Start");
 
   // The end-game command leaves the game again.
-  fgra->Koniecgry1->trigger();
+  fgra->MenuItems.Koniecgry1->trigger();
   EXPECT_FALSE(fgra->isVisible());
   EXPECT_TRUE(startup->FWelcome()->isVisible());
 }
