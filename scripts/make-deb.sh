@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package talewright (and talewright-dbgsym, its debug symbols) with the
-# Debian tools: a clean copy of the sources, then `dpkg-buildpackage -us -uc -b` over debian/
-# (debhelper, CMake, Ninja). The packages, .buildinfo and .changes land in OUT_DIR (default
-# build-deb/ in the source tree); older ones there are removed first.
+# Installs what is missing, then builds the Debian package talewright (and talewright-dbgsym,
+# its debug symbols) with the Debian tools: a clean copy of the sources, then
+# `dpkg-buildpackage -us -uc -b` over debian/ (debhelper, CMake, Ninja). The packages,
+# .buildinfo and .changes land in OUT_DIR (default build-deb/ in the source tree); older ones
+# there are removed first.
 # Usage: scripts/make-deb.sh [OUT_DIR]
+# TW_DEB_NO_INSTALL=1 skips the install step (the package test sets it).
 # DEB_BUILD_OPTIONS is passed on (default: "nocheck parallel=<cores>"; the project's test
 # command runs the tests). A compiler launcher such as ccache is used when the environment names
 # it in CMAKE_CXX_COMPILER_LAUNCHER and CMAKE_C_COMPILER_LAUNCHER, as CMake reads them.
@@ -11,6 +13,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-deb}
 
+if [ -z "${TW_DEB_NO_INSTALL:-}" ]; then
+  "$root/scripts/install-deps.sh"
+fi
 missing=()
 for command in dpkg-buildpackage dpkg-parsechangelog dh dh_auto_configure cmake ninja; do
   command -v "$command" >/dev/null || missing+=("$command")

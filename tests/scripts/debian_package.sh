@@ -56,7 +56,7 @@ fi
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
-if ! "$root/scripts/make-deb.sh" "$out" >"$out/build.log" 2>&1; then
+if ! TW_DEB_NO_INSTALL=1 "$root/scripts/make-deb.sh" "$out" >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log" >&2
   echo "FAIL: scripts/make-deb.sh failed (whole log: $out/build.log)" >&2
   exit 1
