@@ -6,8 +6,9 @@
 # there are removed first.
 # Usage: scripts/make-deb.sh [OUT_DIR]
 # TW_DEB_NO_INSTALL=1 skips the install step (the package test sets it).
-# DEB_BUILD_OPTIONS is passed on (default: "parallel=<cores>"). A compiler launcher such as ccache is used when the environment names
-# it in CMAKE_CXX_COMPILER_LAUNCHER and CMAKE_C_COMPILER_LAUNCHER, as CMake reads them.
+# DEB_BUILD_OPTIONS is passed on (default: "parallel=<cores>"). A compiler launcher such as
+# ccache is used when the environment names it in CMAKE_CXX_COMPILER_LAUNCHER and
+# CMAKE_C_COMPILER_LAUNCHER, as CMake reads them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-deb}
