@@ -103,10 +103,12 @@ for dependency in timgm6mb-soundfont qt6-qpa-plugins libqt6widgets6 libsdl2-mixe
 done
 
 # 4. lintian: no error, and no warning without an override that gives its reason.
+# The whole upload (.changes: both packages and the .buildinfo); overrides show with their
+# reasons.
 echo "lintian:"
 lintian_status=0
-lintian --fail-on error,warning --info --pedantic --show-overrides "$changes" >"$work/lintian.txt" 2>&1 ||
-  lintian_status=$?
+lintian --fail-on error,warning --display-info --pedantic --show-overrides "$changes" \
+  >"$work/lintian.txt" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$work/lintian.txt" || echo "(nothing to report)"
 [ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings (exit status $lintian_status)"
 
