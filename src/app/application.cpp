@@ -94,12 +94,11 @@ int AnswerUnattended(QDialog& dialog) {
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
-  const CommandLine first_look = ParseCommandLine(argc, argv);
-  if (first_look.help) {
+  if (ParseCommandLine(argc, argv).help) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (first_look.version) {
+  if (ParseCommandLine(argc, argv).version) {
     std::printf("talewright %s\n", kVersion);
     return 0;
   }

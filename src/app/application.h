@@ -17,9 +17,10 @@ struct CommandLine {
   std::vector<std::string> arguments;
   std::string screenshot_path;
   bool screenshot = false;
-  bool help = false;     // "--help" or "-h" alone: print the usage and end
-  bool version = false;  // "--version" alone: print the version and end
-  std::string error;     // non-empty when the line cannot be used
+  bool help = false;  // "--help" or "-h" alone: print the usage and end
+  std::string error;  // non-empty when the line cannot be used
+  // "--version" alone: print the version and end.
+  bool version = false;
 };
 
 // The usage text that --help prints.
