@@ -21,6 +21,9 @@ packages=(
   fontconfig fonts-dejavu fonts-liberation
   # desktop tests and integration
   xvfb xauth xdotool desktop-file-utils shared-mime-info
+  # the Debian package (scripts/make-deb.sh) and its checks: build, lint, metadata, manual
+  # pages, shell completion
+  debhelper dpkg-dev lintian appstream man-db bash-completion
   # authors' tools and the tools that make test data and demo media
   graphviz zip unzip p7zip-full imagemagick sox espeak-ng python3
 )

@@ -15,12 +15,14 @@
 #include "app/tfwelcome.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
+#include "resources/program_info.h"
 
 namespace tw::app {
 
 const char* const kUsage =
     "usage: talewright [GAME.mud]\n"
     "       talewright --screenshot OUT.png [GAME.mud]\n"
+    "       talewright --help | --version\n"
     "Plays the game file GAME.mud; without one, the welcome window opens a game.\n"
     "--screenshot saves the first window shown as a PNG picture and ends.\n";
 
@@ -29,6 +31,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   // Only a lone option asks for help: anything else may be the name of a game file.
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     line.help = true;
+    return line;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    line.version = true;
     return line;
   }
   for (int i = 1; i < argc; ++i) {
@@ -92,8 +98,13 @@ int RunApplication(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (ParseCommandLine(argc, argv).version) {
+    std::printf("talewright %s\n", kVersion);
+    return 0;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
 
   const CommandLine line = ParseCommandLine(argc, argv);
   if (!line.error.empty()) {

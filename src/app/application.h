@@ -19,12 +19,15 @@ struct CommandLine {
   bool screenshot = false;
   bool help = false;  // "--help" or "-h" alone: print the usage and end
   std::string error;  // non-empty when the line cannot be used
+  // "--version" alone: print the version and end.
+  bool version = false;
 };
 
 // The usage text that --help prints.
 extern const char* const kUsage;
 
-// Reads "talewright [GAME]", "talewright --screenshot OUT.png [GAME]" and "talewright --help".
+// Reads "talewright [GAME]", "talewright --screenshot OUT.png [GAME]", "talewright --help" and
+// "talewright --version".
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The four windows of a run, created in their order (FGra, FWelcome, FAutor, FAbout), the

@@ -229,6 +229,13 @@ TEST(Startup, command_line_with_screenshot_option) {
   EXPECT_TRUE(ParseCommandLine(2, help).help);
   const char* game_after_help[] = {"talewright", "--help", "game.mud"};
   EXPECT_FALSE(ParseCommandLine(3, game_after_help).help) << "only a lone option asks for help";
+
+  const char* version[] = {"talewright", "--version"};
+  EXPECT_TRUE(ParseCommandLine(2, version).version);
+  const char* game_after_version[] = {"talewright", "--version", "game.mud"};
+  const CommandLine not_version = ParseCommandLine(3, game_after_version);
+  EXPECT_FALSE(not_version.version) << "only a lone option asks for the version";
+  EXPECT_EQ(not_version.arguments, (std::vector<std::string>{"--version", "game.mud"}));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 # Installs the built tree into a fresh prefix and checks the desktop integration: the programs,
 # the launcher entry (accepted by desktop-file-validate), the file types of games and skins
 # (registered with shared-mime-info, so a double click on a .mud opens the player), the
-# hicolor icons, and the demo under the data directory, which the installed tool then plays.
+# hicolor icons, the AppStream metadata (accepted by appstreamcli), the manual pages, the bash
+# completions, and the demo under the data directory, which the installed tool then plays.
 # Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done).
 set -euo pipefail
 build=${2:?usage: install_desktop.sh TOOL BUILD_DIR}
+root=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -24,11 +26,12 @@ for program in talewright talewright-tool; do
   [ -x "$prefix/bin/$program" ] || fail "program not installed: bin/$program"
 done
 
-# Launcher entry.
-desktop="$prefix/share/applications/talewright.desktop"
-need_file share/applications/talewright.desktop
+# Launcher entry, named after the program's id.
+id=io.github.talewright.reader
+desktop="$prefix/share/applications/$id.desktop"
+need_file "share/applications/$id.desktop"
 if [ -f "$desktop" ]; then
-  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects talewright.desktop"
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
   grep -qx 'Exec=talewright %f' "$desktop" || fail "Exec is not 'talewright %f'"
   grep -qx 'MimeType=application/x-talewright-game;' "$desktop" || fail "MimeType does not name the game type"
   grep -qx 'Icon=talewright' "$desktop" || fail "Icon is not talewright"
@@ -55,6 +58,30 @@ done
 need_file share/icons/hicolor/scalable/apps/talewright.svg
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/talewright.svg" 2>/dev/null ||
   fail "the scalable icon is no SVG"
+
+# AppStream metadata: the same id, launching the desktop entry, the project's version as its
+# newest release. appstreamcli checks it without the network.
+metainfo="share/metainfo/$id.metainfo.xml"
+need_file "$metainfo"
+if [ -f "$prefix/$metainfo" ]; then
+  grep -q "<id>$id</id>" "$prefix/$metainfo" || fail "the metainfo's id is not $id"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
+  version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  newest=$(grep -o '<release version="[^"]*"' "$prefix/$metainfo" | head -n 1 | cut -d '"' -f 2)
+  [ "$newest" = "$version" ] ||
+    fail "the metainfo's newest release is '$newest', the project version $version"
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix/$metainfo" >"$prefix/validate.txt" 2>&1 ||
+      fail "appstreamcli rejects the metainfo: $(cat "$prefix/validate.txt")"
+  fi
+fi
+
+# Manual pages and bash completions, where man and bash-completion look.
+for program in talewright talewright-tool; do
+  need_file "share/man/man6/$program.6"
+  need_file "share/bash-completion/completions/$program"
+done
 
 # The demo, with its media and its skin.
 demo=share/talewright/demo
@@ -83,4 +110,4 @@ if [ -x "$prefix/bin/talewright-tool" ] && [ -f "$prefix/$demo/demo.mud" ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "install: programs, launcher, file types, icons and demo in place"
+echo "install: programs, launcher, file types, icons, metainfo, manual pages, completions and demo in place"

@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "formats/error.h"
+#include "resources/program_info.h"
 
 namespace tw::tool {
 namespace {
@@ -16,7 +17,9 @@ std::vector<Command>& Registry() {
 }
 
 void PrintUsage(FILE* out) {
-  std::fprintf(out, "usage: talewright-tool COMMAND [ARGS]\n\ncommands:\n");
+  std::fprintf(out,
+               "usage: talewright-tool COMMAND [ARGS]\n"
+               "       talewright-tool --help | --version\n\ncommands:\n");
   std::vector<Command> sorted = Commands();
   std::sort(sorted.begin(), sorted.end(),
             [](const Command& a, const Command& b) { return a.name < b.name; });
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::printf("talewright-tool %s\n", tw::kVersion);
     return 0;
   }
   const auto& commands = Commands();
