@@ -20,7 +20,7 @@ packages=(
   # fonts that the skins' fonts fall back to
   fontconfig fonts-dejavu fonts-liberation
   # desktop tests and integration
-  xvfb xauth xdotool desktop-file-utils shared-mime-info
+  xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
   # authors' tools and the tools that make test data and demo media
   graphviz zip unzip p7zip-full imagemagick sox espeak-ng python3
 )

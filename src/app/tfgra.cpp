@@ -615,6 +615,10 @@ void TFGra::ShowAbout() {
   }
 }
 
+void TFGra::ReportMediaFailure(const std::string& message) {
+  ReportError(this, message);
+}
+
 std::string TFGra::ChooseGameFile() {
   return QFile::encodeName(ChooseGameFileDialog(this)).toStdString();
 }

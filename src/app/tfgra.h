@@ -170,6 +170,8 @@ class TFGra : public QWidget, public engine::Stage {
   std::string ChooseGameFile() override;
   // Defined in tfgra_skin.cpp (the skin's layout, colours, fonts, pictures and outline).
   void ApplySkin(const formats::TMemIniFile& skin) override;
+  // The error guard's box, shown while the node goes on.
+  void ReportMediaFailure(const std::string& message) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

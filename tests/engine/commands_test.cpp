@@ -111,11 +111,20 @@ TEST_F(CommandsTest, OpenCommand) {
   EXPECT_EQ(last, (Calls{"SetMainWindowVisible 1", "SetWelcomeVisible 0"}));
 }
 
-TEST_F(CommandsTest, OpenCommandThatFailsLeavesTheWindows) {
+TEST_F(CommandsTest, OpenCommandThatFailsLeavesTheWindowsAndTheGame) {
+  LoadGame({"[Start]", "Typ=I", "NP=Key", "[@Items]", "Key=%Key"});
   WriteFile("short.mud", "abc");
   stage.chosen_file = Path("short.mud");
   EXPECT_THROW(game.BitBtn1Click(), tw::Error);
-  EXPECT_EQ(stage.calls.back(), "ClearInventory");
+  EXPECT_EQ(stage.calls, (Calls{"ChooseGameFile"}));
+  EXPECT_EQ(game.Inventory().size(), 1u);
+  // The replay command still replays the running game.
+  EXPECT_EQ(game.GamePath(), m_path);
+  stage.Clear();
+  game.Zagrajponownie1Click();
+  ASSERT_FALSE(stage.calls.empty());
+  EXPECT_EQ(stage.calls.front(), "ClearInventory");
+  EXPECT_EQ(game.CurrentNode(), "Start");
 }
 
 TEST_F(CommandsTest, ReadmeCommandOnlyWhenTheFileIsThere) {
