@@ -157,25 +157,25 @@ void Game::BitBtn1Click() {
   std::string chosen = m_stage.ChooseGameFile();
   if (chosen.empty())
     return;
+  // The load, with the finding and reading done before the chosen file becomes the game path:
+  // a file that is not there or does not load leaves the running game as it was, its path
+  // included, so that the replay command still replays that game.
   const std::string previous_path = m_game_path;
   const std::string previous_base = m_game_path_base;
   SetGamePath(chosen);
-  // Load, with the reading split off: a file that does not load leaves the running game as
-  // it was, its path included, so that the replay command still replays that game.
-  const std::string path = FindGameFile(m_game_path);
-  if (path.empty()) {
-    ClearInventory();
-  } else {
-    formats::TMemIniFile new_game;
-    try {
-      new_game = ReadGameFile(path);
-    } catch (...) {
-      m_game_path = previous_path;
-      m_game_path_base = previous_base;
-      throw;
-    }
-    StartGame(path, std::move(new_game));
+  std::string path;
+  formats::TMemIniFile new_game;
+  try {
+    path = FindGameFile(m_game_path);
+    if (path.empty())
+      throw tw::Error("Cannot open file " + chosen);
+    new_game = ReadGameFile(path);
+  } catch (...) {
+    m_game_path = previous_path;
+    m_game_path_base = previous_base;
+    throw;
   }
+  StartGame(path, std::move(new_game));
   m_stage.SetMainWindowVisible(true);
   m_stage.SetWelcomeVisible(false);
 }

@@ -49,12 +49,18 @@ class Game {
   void Button2Click();  // BEnd
 
   // Menu commands.
-  void BitBtn1Click();          // open: dialog, load, show the main window
+  // Open: the dialog, then the load and the main window shown. A chosen file that is not
+  // there or does not load throws with nothing of the running game changed.
+  void BitBtn1Click();
   void Zagrajponownie1Click();  // replay
   void Koniecgry1Click();       // end game
   void ReadmeClick();
   void AutorClick();
   void Oprogramie1Click();
+
+  // Where the loader finds `given_path` (step 2): the path to read, or empty when no file
+  // exists as given nor beside the executable.
+  std::string FindGameFile(const std::string& given_path) const;
 
   // Index of the last inventory entry whose caption equals `name` byte for byte, or -1.
   int FindItem(const std::string& name) const;
@@ -88,9 +94,6 @@ class Game {
   void LoadSkin(const std::string& path);
   // Empties the inventory and the stage's list.
   void ClearInventory();
-  // Where the loader finds `given_path` (step 2): the path to read, or empty when no file
-  // exists as given nor beside the executable.
-  std::string FindGameFile(const std::string& given_path) const;
   // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
   // ReadGameFile has given as `new_game`.
   void StartGame(const std::string& path, formats::TMemIniFile new_game);
