@@ -43,11 +43,15 @@ fail() {
 # The window manager with its stock configuration (Alt+F4 closes a window).
 XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= '
+}
+for _ in $(seq 100); do
+  wm_ready && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: openbox did not start" >&2; exit 1; }
+wm_ready || { echo "FAIL: openbox did not start" >&2; exit 1; }
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' |
   awk '{ print $1, $2, $3, $4 }')
 
