@@ -20,7 +20,7 @@ packages=(
   # fonts that the skins' fonts fall back to
   fontconfig fonts-dejavu fonts-liberation
   # desktop tests and integration
-  xvfb xauth xdotool desktop-file-utils shared-mime-info
+  xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
   # the Debian package (scripts/make-deb.sh) and its checks: build, lint, metadata, manual
   # pages, shell completion
   debhelper dpkg-dev lintian appstream man-db bash-completion

@@ -2,17 +2,22 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <string_view>
 
 #include "app/dialogs.h"
+#include "app/help_window.h"
 #include "app/screenshot.h"
 #include "app/tfabout.h"
 #include "app/tfautor.h"
 #include "app/tfgra.h"
 #include "app/tfwelcome.h"
+#include "engine/game.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "resources/program_info.h"
@@ -55,17 +60,43 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 Startup::Startup(const std::vector<std::string>& arguments,
                  std::vector<std::uint8_t> default_skin) {
+  // The windows end the program themselves, only in the ways it may end; Qt's own rule would
+  // also end it when a small window closes while the main window (which does not count, as it
+  // ends the program by its own handler) is the only other one.
+  QApplication::setQuitOnLastWindowClosed(false);
+
   // Decided before the main window's creation handler loads the game, because the load
   // makes the game's directory current and a relative argument would then name another file.
-  m_main_window_first = !arguments.empty() && platform::FileExists(arguments.front());
+  const bool exists_as_given = !arguments.empty() && platform::FileExists(arguments.front());
 
   m_fgra = std::make_unique<TFGra>(std::move(default_skin));
-  m_fgra->FormCreate(arguments);
+  const bool loaded = m_fgra->FormCreate(arguments);
+  // A game that failed to load (its error is reported) leaves the welcome window, from which
+  // another game can be opened, never a main window without buttons.
+  m_main_window_first = exists_as_given && loaded;
   m_fwelcome = std::make_unique<TFWelcome>();
   m_fautor = std::make_unique<TFAutor>();
   m_fabout = std::make_unique<TFAbout>();
+  m_fhelp = std::make_unique<HelpWindow>();
   m_fwelcome->SetAboutWindow(m_fabout.get());
+  m_fwelcome->SetHelpWindow(m_fhelp.get());
   m_fgra->SetInfoWindows(m_fwelcome.get(), m_fautor.get(), m_fabout.get());
+  m_fgra->SetHelpWindow(m_fhelp.get());
+
+  // A path that names no file (the loader found no game for it, not even beside the
+  // program) is named to the user, who would otherwise not know why no game opened.
+  if (!exists_as_given && !arguments.empty() &&
+      m_fgra->GameSession().FindGameFile(arguments.front()).empty()) {
+    const std::string& path = arguments.front();
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+    if (QFileInfo(shown).isDir()) {
+      m_unopened_message = QStringLiteral("To jest folder, a nie plik z grą:\n%1").arg(shown);
+      m_unopened_report = "cannot open " + path + ": it is a folder, not a game file";
+    } else {
+      m_unopened_message = QStringLiteral("Nie ma takiego pliku z grą:\n%1").arg(shown);
+      m_unopened_report = "cannot open " + path + ": no such file";
+    }
+  }
 }
 
 Startup::~Startup() = default;
@@ -73,8 +104,18 @@ Startup::~Startup() = default;
 void Startup::ShowFirstWindow() {
   if (m_main_window_first) {
     m_fgra->show();
-  } else {
-    m_fwelcome->show();
+    return;
+  }
+  m_fwelcome->show();
+  if (!m_unopened_report.empty()) {
+    std::fprintf(stderr, "talewright: %s\n", m_unopened_report.c_str());
+    std::fflush(stderr);
+    // Once the welcome window is up, so that the box stands over it.
+    QTimer::singleShot(0, m_fwelcome.get(), [this] {
+      QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
+                      m_unopened_message, QMessageBox::Ok, m_fwelcome.get());
+      RunModal(box);
+    });
   }
 }
 

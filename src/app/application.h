@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tw::app {
 
+class HelpWindow;
 class TFAbout;
 class TFAutor;
 class TFGra;
@@ -30,10 +32,13 @@ extern const char* const kUsage;
 // "talewright --version".
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The four windows of a run, created in their order (FGra, FWelcome, FAutor, FAbout), the
-// main window's creation handler run with the arguments, and the first window chosen: the
-// main window when the first argument names an existing file as given (checked before the
-// load moves the current directory), the welcome window otherwise. Needs a QApplication.
+// The four windows of a run, created in their order (FGra, FWelcome, FAutor, FAbout), then
+// the help window; the main window's creation handler run with the arguments, and the first
+// window chosen: the main window when the first argument names an existing file as given
+// (checked before the load moves the current directory) and that file loaded, the welcome
+// window otherwise. The program ends only when it is told to (the main window's close button
+// and menu item "Koniec", closing the main or the welcome window, the welcome window's exit
+// button): closing any other window never ends it. Needs a QApplication.
 class Startup {
  public:
   Startup(const std::vector<std::string>& arguments, std::vector<std::uint8_t> default_skin);
@@ -41,22 +46,30 @@ class Startup {
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
 
-  // Shows the window that the start-up rule picked.
+  // Shows the window that the start-up rule picked. When the first argument names no file (or
+  // a folder) and no game was found for it, says so on standard error and, once the welcome
+  // window is up, in a warning box over it (through RunModal).
   void ShowFirstWindow();
   bool MainWindowFirst() const { return m_main_window_first; }
+  // The Polish text of that warning box, empty when there is none to show.
+  const QString& UnopenedPathMessage() const { return m_unopened_message; }
 
   TFGra* FGra() const { return m_fgra.get(); }
   TFWelcome* FWelcome() const { return m_fwelcome.get(); }
   TFAutor* FAutor() const { return m_fautor.get(); }
   TFAbout* FAbout() const { return m_fabout.get(); }
+  HelpWindow* FHelp() const { return m_fhelp.get(); }
 
  private:
   bool m_main_window_first = false;
+  QString m_unopened_message;
+  std::string m_unopened_report;  // the same for standard error
   // Destroyed in reverse order: the info windows first, the main window last.
   std::unique_ptr<TFGra> m_fgra;
   std::unique_ptr<TFWelcome> m_fwelcome;
   std::unique_ptr<TFAutor> m_fautor;
   std::unique_ptr<TFAbout> m_fabout;
+  std::unique_ptr<HelpWindow> m_fhelp;
 };
 
 // The whole program: application title, start-up, the event loop; with --screenshot, saves

@@ -8,7 +8,7 @@ class QPlainTextEdit;
 namespace tw::app {
 
 // A read-only window that shows a game's readme text, decoded from Windows-1250. It is not
-// modal: the game goes on while it is open.
+// modal: the game goes on while it is open. Escape closes it.
 class ReadmeViewer : public QWidget {
   Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include "app/gradient.h"
 #include "app/info_pictures.h"
 #include "app/info_window.h"
+#include "app/screen_fit.h"
 
 // Build-time texts of the about window (see tfabout.cmake); the fallbacks only serve a build
 // that bypasses it.
@@ -42,6 +43,7 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   setFont(PixelFont(kFontFamily, kFontHeight));
   FixClientSize(*this, kClientWidth, kClientHeight);
   move(kLeft, kTop);
+  KeepInsideScreenWhenShown(*this);
 
   Label1 = MakeLabel(this, 8, 0);
   Label1->setFont(PixelFont(kFontFamily, kTitleFontHeight, true));

@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/gradient.h"
 #include "app/info_window.h"
+#include "app/screen_fit.h"
 #include "formats/mem_ini_file.h"
 #include "formats/win1250.h"
 
@@ -45,6 +46,7 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   setFont(PixelFont(kFontFamily, kFontHeight));
   FixClientSize(*this, kClientWidth, kClientHeight);
   move(kLeft, kTop);
+  KeepInsideScreenWhenShown(*this);
 
   const QColor face = ButtonFaceColor();
   Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, face, this);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,15 +14,18 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/animated_image.h"
 #include "app/dialogs.h"
 #include "app/drag_strip.h"
 #include "app/error_guard.h"
+#include "app/help_window.h"
 #include "app/image_button.h"
 #include "app/item_icon.h"
 #include "app/menu_look.h"
 #include "app/readme_viewer.h"
+#include "app/screen_fit.h"
 #include "app/still_image.h"
 #include "app/tfabout.h"
 #include "app/tfautor.h"
@@ -84,6 +88,9 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   setFocusPolicy(Qt::StrongFocus);
   resize(kDesignWidth, kDesignHeight);
   move(kFirstLeft, kFirstTop);
+  // On a small or scaled screen the window still opens wholly on it.
+  KeepInsideScreenWhenShown(*this);
+  m_trace_state = qEnvironmentVariableIsSet("TALEWRIGHT_TRACE_STATE");
 
   Player = std::make_unique<media::MediaPlayer>();
   MIDI = std::make_unique<media::MediaPlayer>();
@@ -222,8 +229,10 @@ void TFGra::CreateMenu() {
   MenuItems = AddMainMenuItems(*menu);
 
   const auto on = [this](QAction* action, auto command) {
-    connect(action, &QAction::triggered, this,
-            [this, command] { Guarded(this, [this, command] { command(); }); });
+    connect(action, &QAction::triggered, this, [this, command] {
+      Guarded(this, [this, command] { command(); });
+      TraceState();
+    });
   };
   on(MenuItems.Otwrzplikzgr1, [this] { m_game->BitBtn1Click(); });
   on(MenuItems.Zagrajponownie1, [this] { m_game->Zagrajponownie1Click(); });
@@ -252,8 +261,10 @@ void TFGra::CreateMenu() {
 
 void TFGra::ConnectButtons() {
   const auto on = [this](ImageButton* button, auto handler) {
-    connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { Guarded(this, [this, handler] { handler(); }); });
+    connect(button, &QAbstractButton::clicked, this, [this, handler] {
+      Guarded(this, [this, handler] { handler(); });
+      TraceState();
+    });
   };
   on(BClose, [this] { BCloseClick(); });
   on(BMsk, [this] { BMskClick(); });
@@ -270,13 +281,14 @@ void TFGra::ConnectButtons() {
   on(BItem, [this] { m_game->Button1Click(); });
 }
 
-void TFGra::FormCreate(const std::vector<std::string>& arguments) {
+bool TFGra::FormCreate(const std::vector<std::string>& arguments) {
   Rys->setCurrentWidget(Nic);
   m_item_placeholder = ItemPlaceholderBitmap();
-  if (!arguments.empty()) {
-    m_game->SetGamePath(arguments.front());
-    Guarded(this, [this] { m_game->Load(m_game->GamePath()); });
+  if (arguments.empty()) {
+    return true;
   }
+  m_game->SetGamePath(arguments.front());
+  return Guarded(this, [this] { m_game->Load(m_game->GamePath()); });
 }
 
 void TFGra::SetInfoWindows(TFWelcome* welcome, TFAutor* autor, TFAbout* about) {
@@ -328,8 +340,32 @@ void TFGra::BMenuClick() {
   Menu->popup(MenuPosition());
 }
 
+void TFGra::OpenMenuFromKeyboard() {
+  Menu->popup(MenuPosition());
+  for (QAction* action : Menu->actions()) {
+    if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+      Menu->setActiveAction(action);
+      break;
+    }
+  }
+}
+
 void TFGra::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() & ~(Qt::KeypadModifier)) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool menu_key = event->key() == Qt::Key_Menu ||
+                        (event->key() == Qt::Key_F10 &&
+                         (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier));
+  if (menu_key) {
+    event->accept();
+    OpenMenuFromKeyboard();
+    return;
+  }
+  if (event->key() == Qt::Key_F1 && modifiers == Qt::NoModifier && m_help != nullptr) {
+    event->accept();
+    m_help->ShowHelp();
+    return;
+  }
+  if (modifiers != Qt::NoModifier) {
     QWidget::keyPressEvent(event);
     return;
   }
@@ -391,6 +427,32 @@ ImageButton* TFGra::ButtonForKey(int key) const {
     return nullptr;
   }
   return button;
+}
+
+void TFGra::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    event->accept();
+    OpenMenuFromKeyboard();
+    return;
+  }
+  QWidget::contextMenuEvent(event);
+}
+
+void TFGra::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    TraceState();
+  }
+}
+
+void TFGra::TraceState() const {
+  if (!m_trace_state) {
+    return;
+  }
+  std::fprintf(stderr, "talewright-state: node=%s score=%d inventory=%zu\n",
+               formats::Win1250ToUtf8(m_game->CurrentNode()).c_str(), m_game->Score(),
+               m_game->Inventory().size());
+  std::fflush(stderr);
 }
 
 void TFGra::closeEvent(QCloseEvent* event) {
@@ -613,6 +675,10 @@ void TFGra::ShowAbout() {
   if (m_about != nullptr) {
     RunModal(*m_about);
   }
+}
+
+void TFGra::ReportMediaFailure(const std::string& message) {
+  ReportError(this, message);
 }
 
 std::string TFGra::ChooseGameFile() {

@@ -31,6 +31,7 @@ namespace tw::app {
 
 class AnimatedImage;
 class DragStrip;
+class HelpWindow;
 class ImageButton;
 class ReadmeViewer;
 class StillImage;
@@ -65,11 +66,14 @@ class TFGra : public QWidget, public engine::Stage {
 
   // The creation handler: with at least one argument, the first becomes the game path and is
   // loaded (failures reported, start-up goes on). `arguments` excludes the program's name.
-  void FormCreate(const std::vector<std::string>& arguments);
+  // Returns false when that load failed.
+  bool FormCreate(const std::vector<std::string>& arguments);
 
   // The windows the stage shows besides this one; created after this window, so a load from
   // FormCreate finds them missing (the calls that need them then do nothing).
   void SetInfoWindows(TFWelcome* welcome, TFAutor* autor, TFAbout* about);
+  // The help window that F1 shows; not owned. Null: F1 does nothing.
+  void SetHelpWindow(HelpWindow* help) { m_help = help; }
 
   engine::Game& GameSession() { return *m_game; }
 
@@ -140,6 +144,9 @@ class TFGra : public QWidget, public engine::Stage {
   void BMenuClick();
   // Where the menu opens: the screen position of BMenu's bottom-left corner.
   QPoint MenuPosition() const;
+  // F10, Shift+F10 and the Menu key: the menu opens where BMenu opens it, with its first
+  // enabled item active, so that every command can be reached without a mouse.
+  void OpenMenuFromKeyboard();
 
   // --- The stage (texts are Windows-1250 bytes).
   void SetText(const std::vector<std::string>& lines) override;
@@ -170,9 +177,14 @@ class TFGra : public QWidget, public engine::Stage {
   std::string ChooseGameFile() override;
   // Defined in tfgra_skin.cpp (the skin's layout, colours, fonts, pictures and outline).
   void ApplySkin(const formats::TMemIniFile& skin) override;
+  // The error guard's box, shown while the node goes on.
+  void ReportMediaFailure(const std::string& message) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The Menu key may arrive as a keyboard context-menu request: it opens the menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // The background picture always covers the whole client area.
   void resizeEvent(QResizeEvent* event) override;
@@ -183,6 +195,9 @@ class TFGra : public QWidget, public engine::Stage {
   void ConnectButtons();
   // The button of the selected action page that a key stands for, or nullptr.
   ImageButton* ButtonForKey(int key) const;
+  // With TALEWRIGHT_TRACE_STATE set, prints the current node and score to standard error,
+  // so that tests of the real program can see that a game goes on.
+  void TraceState() const;
   // Without a sound device or a MIDI synthesiser the game plays on silently; the first time a
   // sound or music file has been opened, the banner says why nothing is heard.
   void TellOnceWhenSoundIsOff(bool music);
@@ -192,6 +207,8 @@ class TFGra : public QWidget, public engine::Stage {
   TFAutor* m_autor = nullptr;
   TFAbout* m_about = nullptr;
   ReadmeViewer* m_readme = nullptr;
+  HelpWindow* m_help = nullptr;
+  bool m_trace_state = false;
   QImage m_item_placeholder;
   bool m_told_sound_off = false;
 };

@@ -4,14 +4,17 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
 #include "app/dialogs.h"
 #include "app/gradient.h"
+#include "app/help_window.h"
 #include "app/info_pictures.h"
 #include "app/info_window.h"
+#include "app/screen_fit.h"
 #include "app/tfabout.h"
 
 namespace tw::app {
@@ -30,6 +33,8 @@ QPushButton* PictureButton(QWidget* parent, int top, const QString& text, const 
   const QImage keyed = KeyedByBottomLeft(picture);
   button->setIcon(QIcon(QPixmap::fromImage(keyed)));
   button->setIconSize(keyed.size());
+  // Enter presses the button that has the focus, as Space does.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -46,6 +51,7 @@ TFWelcome::TFWelcome(QWidget* parent) : QWidget(parent, InfoWindowFlags() & ~Qt:
     move(area.left() + (area.width() - kClientWidth) / 2,
          area.top() + (area.height() - kClientHeight) / 2);
   }
+  KeepInsideScreenWhenShown(*this);
   OnQuit = [] { QCoreApplication::quit(); };
 
   Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, ButtonFaceColor(), this);
@@ -65,8 +71,10 @@ void TFWelcome::BitBtn1Click() {
     OnOpen();
 }
 
-// The help system was never part of the program; the button stays for its place in the layout.
-void TFWelcome::BitBtn2Click() {}
+void TFWelcome::BitBtn2Click() {
+  if (m_help != nullptr)
+    m_help->ShowHelp();
+}
 
 void TFWelcome::BitBtn3Click() {
   if (m_about != nullptr)
@@ -76,6 +84,23 @@ void TFWelcome::BitBtn3Click() {
 void TFWelcome::BitBtn4Click() {
   if (OnQuit)
     OnQuit();
+}
+
+void TFWelcome::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Never a button that ends the program: a stray Enter must not lose the player's game.
+  BitBtn1->setFocus(Qt::TabFocusReason);
+  // The focus ring shows from the start, not only after the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void TFWelcome::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    BitBtn2Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TFWelcome::closeEvent(QCloseEvent* event) {

@@ -8,10 +8,13 @@ class QPushButton;
 namespace tw::app {
 
 class GradientFill;
+class HelpWindow;
 class TFAbout;
 
-// The welcome window "Talewright Reader": open a game, help (does nothing), about, quit.
-// Closing it ends the program.
+// The welcome window "Talewright Reader": open a game, help, about, quit. Closing it ends the
+// program. Whenever it is shown, the open button has the focus and its focus ring shows, so
+// that the keyboard alone finds the way into a game (Enter presses the focused button, F1
+// opens the help).
 class TFWelcome : public QWidget {
   Q_OBJECT
  public:
@@ -26,6 +29,8 @@ class TFWelcome : public QWidget {
   // The about window that BitBtn3 shows modally (through RunModal); not owned. Null: the button
   // does nothing.
   void SetAboutWindow(TFAbout* about) { m_about = about; }
+  // The help window that BitBtn2 and F1 show; not owned. Null: they do nothing.
+  void SetHelpWindow(HelpWindow* help) { m_help = help; }
 
   void BitBtn1Click();
   void BitBtn2Click();
@@ -41,9 +46,12 @@ class TFWelcome : public QWidget {
  protected:
   // FormClose: closing the welcome window ends the program.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TFAbout* m_about = nullptr;
+  HelpWindow* m_help = nullptr;
 };
 
 }  // namespace tw::app

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/media_step.h"
 #include "engine/texts.h"
 #include "formats/string_list.h"
 #include "formats/zip_reader.h"
@@ -24,14 +25,6 @@ std::string DirectoryPart(const std::string& path) {
   return path.substr(0, separator);
 }
 
-// The path to read after the change of directory: a relative path is taken against the
-// directory current before the change, so that it still names the same file.
-std::string ReadablePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/')
-    return path;
-  return platform::CurrentDirectory() + path;
-}
-
 }  // namespace
 
 Game::Game(Stage& stage, std::vector<std::uint8_t> default_skin)
@@ -42,44 +35,47 @@ void Game::SetGamePath(const std::string& path) {
   m_game_path_base = platform::CurrentDirectory();
 }
 
-void Game::Load(const std::string& given_path) {
-  // 1. Empty the inventory.
-  m_inventory.clear();
-  m_image_count = 0;
-  m_stage.ClearInventory();
-
-  // 2. Find the file: as given, else beside the executable; otherwise end silently. A
-  // relative game path is taken against the directory that was current when it was given,
-  // since every load moves the current directory to the game's folder.
+std::string Game::FindGameFile(const std::string& given_path) const {
+  // As given, else beside the executable. A relative game path is taken against the directory
+  // that was current when it was given, since every load moves the current directory to the
+  // game's folder.
   std::string path = given_path;
   if (!given_path.empty() && given_path.front() != '/' && given_path == m_game_path) {
     path = m_game_path_base + given_path;
   }
   if (!platform::FileExists(path)) {
     path = platform::ExecutableDirectory() + given_path;
-    if (!platform::FileExists(path))
-      return;
   }
+  return platform::FileExists(path) ? path : "";
+}
+
+void Game::Load(const std::string& given_path) {
+  // 2. Find the file; found nowhere, the load ends silently, having only emptied the
+  // inventory (step 1).
+  const std::string path = FindGameFile(given_path);
+  if (path.empty()) {
+    ClearInventory();
+    return;
+  }
+  // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
+  // game, fails here and the running game goes on exactly as it was.
+  StartGame(path, ReadGameFile(path));
+}
+
+void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
+  // 1. Empty the inventory.
+  ClearInventory();
 
   // 3. The file's directory becomes the current directory.
-  std::string read_path = ReadablePath(path);
   if (std::string directory = DirectoryPart(path); !directory.empty()) {
     platform::ChangeDirectory(directory);
   }
-
-  // 4-7. Read, decipher and split into lines.
-  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(read_path);
-  m_des.DeriveKey(formats::kGamePassphrase);
-  std::vector<std::uint8_t> plain;
-  m_des.DecipherStream(enciphered, plain);
-  formats::TStringList lines;
-  lines.LoadFromStream(plain);
 
   // 8. The skin model as it stands (the earlier game's skin) is applied once more.
   m_stage.ApplySkin(m_skin_model);
 
   // 9-10. The new game.
-  m_game_model.SetStrings(std::move(lines));
+  m_game_model = std::move(new_game);
 
   // 11. The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(texts::kHeader, "Skin", ""));
@@ -109,7 +105,7 @@ void Game::Load(const std::string& given_path) {
     music = platform::ResolvePath(platform::ExecutableDirectory() + written_music);
   }
   if (platform::FileExists(music))
-    m_stage.PlayMusic(music);
+    RunMediaStep(m_stage, [&] { m_stage.PlayMusic(music); });
 
   // 16. Readme in the game's directory (the game model's file name is always empty).
   m_stage.SetReadmeEnabled(
@@ -117,6 +113,29 @@ void Game::Load(const std::string& given_path) {
 
   // 17. The first node.
   Dalej(std::string(texts::kStartNode));
+}
+
+void Game::ClearInventory() {
+  m_inventory.clear();
+  m_image_count = 0;
+  m_stage.ClearInventory();
+}
+
+formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
+  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path);
+  m_des.DeriveKey(formats::kGamePassphrase);
+  std::vector<std::uint8_t> plain;
+  m_des.DecipherStream(enciphered, plain);
+  formats::TStringList lines;
+  lines.LoadFromStream(plain);
+  formats::TMemIniFile game;
+  game.SetStrings(std::move(lines));
+  // Every game has its header or its first node. A file enciphered under another key (or no
+  // game file at all) that gets past the cipher's own check deciphers to noise, which has
+  // neither: it is refused as the cipher refuses a file cut short.
+  if (game.FindSection(texts::kHeader) == nullptr && game.FindSection(texts::kStartNode) == nullptr)
+    throw formats::ECipherException();
+  return game;
 }
 
 void Game::LoadSkin(const std::string& path) {
@@ -138,8 +157,25 @@ void Game::BitBtn1Click() {
   std::string chosen = m_stage.ChooseGameFile();
   if (chosen.empty())
     return;
+  // The load, with the finding and reading done before the chosen file becomes the game path:
+  // a file that is not there or does not load leaves the running game as it was, its path
+  // included, so that the replay command still replays that game.
+  const std::string previous_path = m_game_path;
+  const std::string previous_base = m_game_path_base;
   SetGamePath(chosen);
-  Load(m_game_path);
+  std::string path;
+  formats::TMemIniFile new_game;
+  try {
+    path = FindGameFile(m_game_path);
+    if (path.empty())
+      throw tw::Error("Cannot open file " + chosen);
+    new_game = ReadGameFile(path);
+  } catch (...) {
+    m_game_path = previous_path;
+    m_game_path_base = previous_base;
+    throw;
+  }
+  StartGame(path, std::move(new_game));
   m_stage.SetMainWindowVisible(true);
   m_stage.SetWelcomeVisible(false);
 }

@@ -27,9 +27,13 @@ class Game {
   // `stage` must outlive the game. `default_skin` is the built-in skin archive's bytes.
   Game(Stage& stage, std::vector<std::uint8_t> default_skin);
 
-  // The loader, in its seventeen steps. Every caller passes the game path.
+  // The loader, in its seventeen steps. Every caller passes the game path. The file is read,
+  // deciphered and parsed first: when that fails (it throws), nothing of the running session
+  // has changed. A file found nowhere only empties the inventory. A music file that fails is
+  // reported through the stage and the load goes on.
   void Load(const std::string& path);
-  // Shows node `name`; a name that names no node changes nothing.
+  // Shows node `name`; a name that names no node changes nothing. A picture, animation or
+  // sound that fails is reported through the stage and the node is still shown whole.
   void Dalej(const std::string& name);
 
   // The eight moves and the item and end buttons.
@@ -45,12 +49,18 @@ class Game {
   void Button2Click();  // BEnd
 
   // Menu commands.
-  void BitBtn1Click();          // open: dialog, load, show the main window
+  // Open: the dialog, then the load and the main window shown. A chosen file that is not
+  // there or does not load throws with nothing of the running game changed.
+  void BitBtn1Click();
   void Zagrajponownie1Click();  // replay
   void Koniecgry1Click();       // end game
   void ReadmeClick();
   void AutorClick();
   void Oprogramie1Click();
+
+  // Where the loader finds `given_path` (step 2): the path to read, or empty when no file
+  // exists as given nor beside the executable.
+  std::string FindGameFile(const std::string& given_path) const;
 
   // Index of the last inventory entry whose caption equals `name` byte for byte, or -1.
   int FindItem(const std::string& name) const;
@@ -82,6 +92,15 @@ class Game {
   // Empties the skin model, fills it from the archive at `path` when that file exists, and
   // applies it.
   void LoadSkin(const std::string& path);
+  // Empties the inventory and the stage's list.
+  void ClearInventory();
+  // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
+  // ReadGameFile has given as `new_game`.
+  void StartGame(const std::string& path, formats::TMemIniFile new_game);
+  // Reads, deciphers and parses the game file at `path`. Throws when it cannot be read or
+  // deciphered, or holds neither a "Projekt" nor a "Start" section; changes nothing of the
+  // session.
+  formats::TMemIniFile ReadGameFile(const std::string& path);
 
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;

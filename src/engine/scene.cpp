@@ -1,8 +1,10 @@
-// The scene engine: Dalej, the node's text and media, the action pages and the item step.
+// The scene engine: Dalej, the node's text and media, the action pages and the item step. A
+// media file that fails is reported and the node is still shown whole.
 #include <charconv>
 #include <limits>
 
 #include "engine/game.h"
+#include "engine/media_step.h"
 #include "engine/texts.h"
 #include "formats/win1250.h"
 #include "platform/path_resolver.h"
@@ -98,13 +100,13 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
       // The animation test looks at the name as the game writes it, letter case included.
       if (Extension(picture) == ".gif") {
         m_stage.SelectPicturePage(PicturePage::Anim);
-        m_stage.LoadAnimation(platform::ResolvePath(picture));
+        RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(platform::ResolvePath(picture)); });
       } else {
-        m_stage.LoadStillPicture(platform::ResolvePath(picture));
+        RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(platform::ResolvePath(picture)); });
       }
     }
     if (!sound.empty())
-      m_stage.PlaySound(platform::ResolvePath(sound));
+      RunMediaStep(m_stage, [&] { m_stage.PlaySound(platform::ResolvePath(sound)); });
   }
 
   if (typ == "S") {

@@ -87,6 +87,11 @@ class Stage {
   // Skin: applies the skin model in its current state (the empty model gives the defaults).
   // Throws on an invalid colour, with the earlier keys applied.
   virtual void ApplySkin(const formats::TMemIniFile& skin) = 0;
+
+  // A picture, animation, sound or music file that failed to load: reports `message` (the
+  // failure's own text) as the default error report does and returns, so that the engine can
+  // show the rest of the node. Never throws.
+  virtual void ReportMediaFailure(const std::string& message) = 0;
 };
 
 }  // namespace tw::engine

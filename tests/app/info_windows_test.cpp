@@ -16,6 +16,7 @@
 
 #include "app/app_test_support.h"
 #include "app/gradient.h"
+#include "app/help_window.h"
 #include "app/menu_look.h"
 #include "app/tfabout.h"
 #include "app/tfautor.h"
@@ -153,14 +154,17 @@ TEST(WelcomeWindow, LayoutAndButtons) {
   EXPECT_EQ(welcome.BitBtn1->iconSize(), QSize(16, 16));
 }
 
-TEST(WelcomeWindow, ButtonsCallTheirCommandsAndHelpDoesNothing) {
+TEST(WelcomeWindow, ButtonsCallTheirCommandsAndHelpOpensTheHelpWindow) {
   TFWelcome welcome;
+  HelpWindow help;
+  welcome.SetHelpWindow(&help);
   int opened = 0;
   int quit = 0;
   welcome.OnOpen = [&opened] { ++opened; };
   welcome.OnQuit = [&quit] { ++quit; };
   welcome.show();
   QTest::mouseClick(welcome.BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(help.isVisible());
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(quit, 0);
   EXPECT_TRUE(welcome.isVisible());

@@ -1,5 +1,6 @@
 // The moves, the item and end buttons and the session commands of the menu.
 #include <climits>
+#include <filesystem>
 
 #include "engine/game_fixture.h"
 
@@ -111,11 +112,25 @@ TEST_F(CommandsTest, OpenCommand) {
   EXPECT_EQ(last, (Calls{"SetMainWindowVisible 1", "SetWelcomeVisible 0"}));
 }
 
-TEST_F(CommandsTest, OpenCommandThatFailsLeavesTheWindows) {
+TEST_F(CommandsTest, OpenCommandThatFailsLeavesTheWindowsAndTheGame) {
+  LoadGame({"[Start]", "Typ=I", "NP=Key", "[@Items]", "Key=%Key"});
   WriteFile("short.mud", "abc");
-  stage.chosen_file = Path("short.mud");
-  EXPECT_THROW(game.BitBtn1Click(), tw::Error);
-  EXPECT_EQ(stage.calls.back(), "ClearInventory");
+  std::filesystem::create_directory(Path("folder.mud"));
+  // The dialog lets only existing files through; one may vanish before it is read.
+  for (const char* name : {"short.mud", "gone.mud", "folder.mud"}) {
+    stage.Clear();
+    stage.chosen_file = Path(name);
+    EXPECT_THROW(game.BitBtn1Click(), tw::Error) << name;
+    EXPECT_EQ(stage.calls, (Calls{"ChooseGameFile"})) << name;
+    EXPECT_EQ(game.Inventory().size(), 1u) << name;
+  }
+  // The replay command still replays the running game.
+  EXPECT_EQ(game.GamePath(), m_path);
+  stage.Clear();
+  game.Zagrajponownie1Click();
+  ASSERT_FALSE(stage.calls.empty());
+  EXPECT_EQ(stage.calls.front(), "ClearInventory");
+  EXPECT_EQ(game.CurrentNode(), "Start");
 }
 
 TEST_F(CommandsTest, ReadmeCommandOnlyWhenTheFileIsThere) {

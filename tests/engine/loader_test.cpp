@@ -113,13 +113,17 @@ TEST_F(LoaderTest, ArchiveWithoutSkinFileGivesEmptySkinModel) {
   EXPECT_EQ(stage.calls[3], "SetCaption B by Xywa");
 }
 
-TEST_F(LoaderTest, RefusedMusicStopsTheLoadAfterTheCaption) {
+TEST_F(LoaderTest, RefusedMusicIsReportedAndTheLoadGoesOn) {
   WriteFile("tune.mid", "x");
+  WriteFile("Readme.txt", "x");
   stage.fail_music = true;
-  EXPECT_THROW(game.Load(WriteGame("game.mud", With({"MIDI=tune.mid", "Max=4"}))), tw::Error);
-  EXPECT_EQ(CallsAfter("SetCaption Dazaro by Xywa"), (Calls{"PlayMusic tune.mid"}));
+  game.Load(WriteGame("game.mud", With({"MIDI=tune.mid", "Max=4"})));
+  EXPECT_EQ(CallsAfter("SetCaption Dazaro by Xywa"),
+            (Calls{"PlayMusic tune.mid", "ReportMediaFailure Music refused", "SetReadmeEnabled 1",
+                   "SetText[]", "SelectPicturePage Nic", "ClearAnimation", "SetText[Hello]",
+                   "SelectPicturePage Nic", "SelectActionPage Koniec"}));
   EXPECT_EQ(game.Maximum(), 4);
-  EXPECT_EQ(game.CurrentNode(), "");
+  EXPECT_EQ(game.CurrentNode(), "Start");
 }
 
 TEST_F(LoaderTest, MusicNamesGoThroughTheResolverAndMissingMusicIsSkipped) {
@@ -156,13 +160,83 @@ TEST_F(LoaderTest, RelativeGamePathSurvivesTheChangeOfDirectory) {
   EXPECT_EQ(stage.calls.back(), "SelectActionPage Koniec");
 }
 
-TEST_F(LoaderTest, DamagedGameFileStopsBeforeTheModelChanges) {
-  game.Load(WriteGame("good.mud", With({"Nazwa=Good"})));
-  WriteFile("short.mud", "abc");
-  stage.Clear();
-  EXPECT_THROW(game.Load(Path("short.mud")), formats::ECipherException);
-  EXPECT_EQ(stage.calls, (Calls{"ClearInventory"}));
-  EXPECT_EQ(game.GameModel().ReadString("Projekt", "Nazwa", ""), "Good");
+// A file that cannot be read, deciphered or that holds no game fails before anything of the
+// running game changes: its node, score, inventory, game and skin models and the current
+// directory stay, and the stage is not touched.
+TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
+  CopyData("skin_with_keys.ski", "look.ski");
+  std::string running =
+      WriteGame("good.mud", With({"Nazwa=Good", "Skin=look.ski", "Max=9"},
+                                 {"[Start]", "Typ=S", "s1e=1", "s1a=Get", "p1=3", "[Get]", "Typ=I",
+                                  "NP=Key", "[@Items]", "Key=%Key"}));
+  game.SetGamePath(running);
+  game.Load(running);
+  game.b1Click();
+  ASSERT_EQ(game.CurrentNode(), "Get");
+  ASSERT_EQ(game.Inventory().size(), 1u);
+  std::filesystem::create_directory(Path("other"));
+  const std::string directory = platform::CurrentDirectory();
+
+  // The same text enciphered under another passphrase.
+  formats::TLb3DES other_key;
+  other_key.DeriveKey("inne haslo");
+  const std::string text = "[Projekt]\r\nNazwa=Other\r\n[Start]\r\nTyp=E\r\n";
+  std::vector<std::uint8_t> wrong_key;
+  other_key.EncipherStream(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), wrong_key);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut_short", "abc"},
+      {"wrong_key", std::string(wrong_key.begin(), wrong_key.end())},
+      // Filled below: a text file that gets past the cipher's own check (its last block,
+      // deciphered, counts at most 8 bytes) and deciphers to noise.
+      {"text_that_deciphers_to_noise", ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.bytes;
+    if (bytes.empty()) {
+      formats::TLb3DES des;
+      des.DeriveKey(formats::kGamePassphrase);
+      for (int n = 0;; ++n) {
+        std::string candidate = "Lista zakupow numer " + std::to_string(n) + "\r\n";
+        std::vector<std::uint8_t> plain;
+        try {
+          des.DecipherStream(
+              std::span(reinterpret_cast<const std::uint8_t*>(candidate.data()), candidate.size()),
+              plain);
+        } catch (const formats::ECipherException&) {
+          continue;
+        }
+        bytes = candidate;
+        break;
+      }
+    }
+    WriteFile("other/bad.mud", bytes);
+    stage.Clear();
+    EXPECT_THROW(game.Load(Path("other/bad.mud")), formats::ECipherException) << c.name;
+    EXPECT_TRUE(stage.calls.empty()) << c.name;
+    EXPECT_EQ(game.CurrentNode(), "Get") << c.name;
+    EXPECT_EQ(game.Score(), 3) << c.name;
+    EXPECT_EQ(game.Maximum(), 9) << c.name;
+    EXPECT_EQ(game.Inventory().size(), 1u) << c.name;
+    EXPECT_EQ(game.GameModel().ReadString("Projekt", "Nazwa", ""), "Good") << c.name;
+    EXPECT_EQ(game.SkinModel().ReadInteger("Main", "Width", 0), 640) << c.name;
+    EXPECT_EQ(platform::CurrentDirectory(), directory) << c.name;
+  }
+
+  // A file that cannot be read at all (a folder of that name is no file and is never found).
+  WriteFile("other/locked.mud", "whatever");
+  std::filesystem::permissions(Path("other/locked.mud"), std::filesystem::perms::none);
+  if (::access(Path("other/locked.mud").c_str(), R_OK) != 0) {  // root reads anything
+    stage.Clear();
+    EXPECT_THROW(game.Load(Path("other/locked.mud")), tw::Error);
+    EXPECT_TRUE(stage.calls.empty());
+    EXPECT_EQ(platform::CurrentDirectory(), directory);
+  }
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ class RecordingStage : public Stage {
   void ApplySkin(const formats::TMemIniFile& skin) override {
     Log("ApplySkin Width=" + skin.ReadString("Main", "Width", ""));
   }
+  void ReportMediaFailure(const std::string& message) override {
+    Log("ReportMediaFailure " + message);
+  }
 
  private:
   void Log(const std::string& line) { calls.push_back(line); }

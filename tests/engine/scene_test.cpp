@@ -1,4 +1,4 @@
-// Dalej: the order of what it shows, where a failing picture or sound stops it, the item step
+// Dalej: the order of what it shows, a failing picture or sound reported on the way, the item step
 // and the two faults mended on purpose (pass-through loops, huge line counts).
 #include <filesystem>
 
@@ -76,23 +76,61 @@ TEST_F(SceneTest, PictureKinds) {
   }
 }
 
-TEST_F(SceneTest, FailingPictureStopsBeforeSoundAndPage) {
-  LoadNodes({"[Old]", "Typ=K", "ge=1", "gjmp=New", "p1=5", "[New]", "Typ=S", "OC=1", "O_0=Text",
-             "Rys=gone.jpg", "Snd=bell.wav", "s1e=1"});
-  game.Dalej("Old");
-  stage.Clear();
-  stage.failing_paths = {"gone.jpg"};
-  EXPECT_THROW(game.GClick(), tw::Error);
-  EXPECT_EQ(stage.calls.back(), "LoadStillPicture gone.jpg");
-  EXPECT_EQ(game.CurrentNode(), "New");
-  EXPECT_EQ(game.Score(), 5);  // the move counted before the node failed
-}
-
-TEST_F(SceneTest, FailingSoundStopsBeforePage) {
-  LoadNodes({"[N]", "Typ=E", "Snd=gone.wav"});
-  stage.failing_paths = {"gone.wav"};
-  EXPECT_THROW(game.Dalej("N"), tw::Error);
-  EXPECT_EQ(stage.calls.back(), "PlaySound gone.wav");
+// A picture, animation or sound that fails is reported at its step; the node is still shown
+// whole (the other media, the action page and its buttons), so the player can go on.
+TEST_F(SceneTest, FailingMediaAreReportedAndTheNodeIsShownWhole) {
+  WriteFile("hall.jpg", "x");
+  WriteFile("flame.gif", "x");
+  WriteFile("bell.wav", "x");
+  struct Case {
+    const char* name;
+    const char* rys;
+    const char* snd;
+    std::string failing;
+    Calls media;
+  };
+  const Case cases[] = {
+      {"missing_still_picture",
+       "gone.jpg",
+       "bell.wav",
+       "gone.jpg",
+       {"SelectPicturePage RysT", "LoadStillPicture gone.jpg",
+        "ReportMediaFailure Cannot open file gone.jpg", "PlaySound bell.wav"}},
+      {"broken_animation",
+       "flame.gif",
+       "bell.wav",
+       "flame.gif",
+       {"SelectPicturePage RysT", "SelectPicturePage Anim", "LoadAnimation flame.gif",
+        "ReportMediaFailure Cannot open file flame.gif", "PlaySound bell.wav"}},
+      {"missing_sound",
+       "hall.jpg",
+       "gone.wav",
+       "gone.wav",
+       {"SelectPicturePage RysT", "LoadStillPicture hall.jpg", "PlaySound gone.wav",
+        "ReportMediaFailure Cannot open file gone.wav"}},
+  };
+  for (const Case& c : cases) {
+    LoadNodes({"[Old]", "Typ=K", "ge=1", "gjmp=New", "p1=5", "[New]", "Typ=S", "OC=1", "O_0=Text",
+               std::string("Rys=") + c.rys, std::string("Snd=") + c.snd, "s1e=1", "s1=Back",
+               "s1a=Old"});
+    game.Dalej("Old");
+    stage.Clear();
+    stage.failing_paths = {c.failing};
+    game.GClick();  // nothing escapes: the move ends on the new node
+    Calls expected = {"SetText[]", "SelectPicturePage Nic", "ClearAnimation", "SetText[Text]"};
+    expected.insert(expected.end(), c.media.begin(), c.media.end());
+    expected.insert(expected.end(),
+                    {"SelectActionPage Syt", "SetButtonVisible b1=1", "SetButtonVisible b2=0",
+                     "SetButtonVisible b3=0", "SetButtonVisible b4=0", "SetChoiceLabel 1=Back",
+                     "SetChoiceLabel 2=", "SetChoiceLabel 3=", "SetChoiceLabel 4="});
+    EXPECT_EQ(stage.calls, expected) << c.name;
+    EXPECT_EQ(game.CurrentNode(), "New") << c.name;
+    EXPECT_EQ(game.Score(), 5) << c.name;
+    // The new node's own button works.
+    stage.failing_paths.clear();
+    game.b1Click();
+    EXPECT_EQ(game.CurrentNode(), "Old") << c.name;
+  }
 }
 
 TEST_F(SceneTest, FastNodeShowsOnlyItsPage) {

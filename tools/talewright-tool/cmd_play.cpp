@@ -22,16 +22,16 @@ namespace {
 using engine::ActionButton;
 
 // Runs one command of the player as the window's guard does: a failure ends the command and
-// is reported; the play-through goes on.
-void Guarded(const std::function<void()>& action) {
+// is reported on standard error, as the program's report goes to a box; the play-through goes
+// on. Returns true when the command ran to its end.
+bool Guarded(const std::function<void()>& action) {
   try {
     action();
+    return true;
   } catch (const std::exception& e) {
-    // The error report goes to standard error, as the program's report goes to a box; the
-    // stage flushes each line, so both streams stay in order on a shared terminal.
-    std::fprintf(stderr, "[error] %s\n", DisplayText(tw::ErrorReportText(e.what())).c_str());
-    std::fflush(stderr);
+    PrintErrorReport(e.what());
   }
+  return false;
 }
 
 std::string InventoryLine(const engine::Game& game) {
@@ -93,10 +93,10 @@ int RunPlay(const std::vector<std::string>& args) {
         "open PATH, info, readme, about, inv, quit.");
   }
   // Program start: the argument is loaded at once; the main window is shown only when it
-  // names an existing file as given, else the welcome window.
+  // names an existing file as given and that file loaded, else the welcome window.
   bool shown = platform::FileExists(game_file);
   game.SetGamePath(game_file);
-  Guarded([&] { game.Load(game_file); });
+  shown = Guarded([&] { game.Load(game_file); }) && shown;
   stage.SetMainWindowVisible(shown);
   stage.SetWelcomeVisible(!shown);
   stage.Print(stage.ActionsLine());

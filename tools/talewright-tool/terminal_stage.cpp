@@ -70,6 +70,12 @@ int ButtonIndex(ActionButton button) {
 
 }  // namespace
 
+void PrintErrorReport(const std::string& message) {
+  // The stage flushes each line it prints, so both streams stay in order on a shared terminal.
+  std::fprintf(stderr, "[error] %s\n", DisplayText(tw::ErrorReportText(message)).c_str());
+  std::fflush(stderr);
+}
+
 std::string GameText(const std::string& text) {
   return formats::Win1250ToUtf8(text);
 }
@@ -335,5 +341,9 @@ std::string TerminalStage::ChooseGameFile() {
 }
 
 void TerminalStage::ApplySkin(const formats::TMemIniFile&) {}
+
+void TerminalStage::ReportMediaFailure(const std::string& message) {
+  PrintErrorReport(message);
+}
 
 }  // namespace tw::tool

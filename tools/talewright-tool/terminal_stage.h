@@ -81,6 +81,8 @@ class TerminalStage : public engine::Stage {
   void ShowAbout() override;
   std::string ChooseGameFile() override;
   void ApplySkin(const formats::TMemIniFile& skin) override;
+  // Prints the report on standard error, as a failed command's report is printed.
+  void ReportMediaFailure(const std::string& message) override;
 
  private:
   // Prints the header of a node shown without its text (a fast node) once it is reached.
@@ -103,6 +105,9 @@ class TerminalStage : public engine::Stage {
   bool m_readme_enabled = false;
 };
 
+// Prints the error report of a failure message on standard error: "[error] " and the text
+// that the window's error box would show.
+void PrintErrorReport(const std::string& message);
 // Text of the game (Windows-1250) as UTF-8.
 std::string GameText(const std::string& text);
 // A path or a message as UTF-8: kept when it is valid UTF-8 already, else taken as
