@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_file.h"
 
 namespace tw::media {

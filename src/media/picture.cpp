@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/gif_animation.h"
 #include "media/jpeg_decoder.h"
 #include "media/media_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/zip_bytes.h"
 #include "formats/zip_limits.h"
 #include "formats/zip_reader.h"

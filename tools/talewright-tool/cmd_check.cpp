@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "game_check.h"
 #include "tool_files.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
 #include "tool_files.h"
 
 namespace tw::tool {

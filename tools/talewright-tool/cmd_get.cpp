@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 #include "tool_files.h"

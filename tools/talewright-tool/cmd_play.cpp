@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
 #include "engine/game.h"
-#include "formats/error.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "terminal_stage.h"

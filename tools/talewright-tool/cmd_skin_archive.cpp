@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
 #include "tool_files.h"

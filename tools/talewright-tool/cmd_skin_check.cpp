@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 #include "formats/win1250.h"

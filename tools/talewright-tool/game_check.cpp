@@ -12,9 +12,9 @@
 #include <map>
 #include <optional>
 
+#include "base/error.h"
 #include "engine/texts.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
 #include "formats/win1250.h"
 #include "game_graph.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 #include "formats/win1250.h"

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "base/error.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
 
