@@ -3,26 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "formats/text.h"
+
 namespace tw::formats {
 namespace {
-
-// Spaces, tabs and every control character count as white space at the ends of a line, a
-// section name, a key or a value.
-bool IsTrimmed(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-inline std::string_view Trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTrimmed(text[begin])) {
-    ++begin;
-  }
-  while (end > begin && IsTrimmed(text[end - 1])) {
-    --end;
-  }
-  return text.substr(begin, end - begin);
-}
 
 constexpr char kCommentMark = ';';
 constexpr char kSectionOpen = '[';
@@ -94,7 +78,7 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
   // the regrowth, not the parsing, would dominate).
   std::vector<std::uint32_t> entry_counts;
   for (const std::string& raw : lines) {
-    const LineKind kind = Classify(Trim(raw));
+    const LineKind kind = Classify(TrimBlanks(raw));
     if (kind == LineKind::kHeader) {
       entry_counts.push_back(0);
     } else if (kind == LineKind::kEntry && !entry_counts.empty()) {
@@ -106,13 +90,13 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
   std::vector<TMemIniFile::Entry>* entries = nullptr;
   for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
     auto& raw = lines[line_index];
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimBlanks(raw);
     switch (Classify(line)) {
       case LineKind::kIgnored:
         continue;
       case LineKind::kHeader: {
         TMemIniFile::Section& section = sections.emplace_back(TMemIniFile::Section{
-            std::string(Trim(line.substr(1, line.size() - 2))), {}, line_index});
+            std::string(TrimBlanks(line.substr(1, line.size() - 2))), {}, line_index});
         section.entries.reserve(entry_counts[sections.size() - 1]);
         entries = &section.entries;
         continue;
@@ -130,9 +114,9 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
       entries->push_back(
           TMemIniFile::Entry{TakeString<kSteal>(raw, line), std::string(), false, line_index});
     } else {
-      std::string name(Trim(line.substr(0, separator)));
+      std::string name(TrimBlanks(line.substr(0, separator)));
       entries->push_back(TMemIniFile::Entry{
-          std::move(name), TakeString<kSteal>(raw, Trim(line.substr(separator + 1))), true,
+          std::move(name), TakeString<kSteal>(raw, TrimBlanks(line.substr(separator + 1))), true,
           line_index});
     }
   }

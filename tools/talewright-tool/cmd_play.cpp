@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "command.h"
 #include "engine/game.h"
+#include "formats/text.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "terminal_stage.h"
@@ -29,7 +30,8 @@ void Guarded(const std::function<void()>& action) {
   } catch (const std::exception& e) {
     // The error report goes to standard error, as the program's report goes to a box; the
     // stage flushes each line, so both streams stay in order on a shared terminal.
-    std::fprintf(stderr, "[error] %s\n", DisplayText(tw::ErrorReportText(e.what())).c_str());
+    std::fprintf(stderr, "[error] %s\n",
+                 formats::TerminalText(tw::ErrorReportText(e.what())).c_str());
     std::fflush(stderr);
   }
 }
@@ -44,11 +46,6 @@ std::string InventoryLine(const engine::Game& game) {
     first = false;
   }
   return line;
-}
-
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = text.find_first_not_of(' ');
-  return begin == std::string::npos ? "" : text.substr(begin);
 }
 
 int RunPlay(const std::vector<std::string>& args) {
@@ -165,7 +162,7 @@ int RunPlay(const std::vector<std::string>& args) {
         Guarded([&] { game.Oprogramie1Click(); });
     } else if (command.rfind("open ", 0) == 0) {
       // The welcome window's button and the menu's item run the same open command.
-      stage.SetPendingOpen(Trimmed(command.substr(5)), start_directory);
+      stage.SetPendingOpen(std::string(formats::TrimBlanks(command.substr(5))), start_directory);
       Guarded([&] { game.BitBtn1Click(); });
     } else if (command == "inv") {
       stage.Print(InventoryLine(game));

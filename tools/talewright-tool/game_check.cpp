@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "engine/texts.h"
 #include "formats/cipher.h"
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "game_graph.h"
 #include "platform/files.h"
@@ -74,17 +75,6 @@ std::string Q(std::string_view win1250) {
   return "\"" + formats::Win1250ToUtf8(win1250) + "\"";
 }
 
-// The trimmed form the parser compares: codes 0..32 removed at both ends.
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && static_cast<unsigned char>(line.front()) <= 32) {
-    line.remove_prefix(1);
-  }
-  while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32) {
-    line.remove_suffix(1);
-  }
-  return line;
-}
-
 // The line number that the player gives key "O_<n>": n decimal without leading zeros; -1 for
 // a key the player never reads as a text line, -2 for a key that is no "O_" key at all.
 long long TextLineNumber(const std::string& key) {
@@ -115,47 +105,6 @@ std::string Extension(const std::string& name) {
     return "";
   }
   return name.substr(dot);
-}
-
-// The length of the UTF-8 sequence at `i` (2..4), or 0 when none starts there.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) {
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      return 0;
-    }
-  }
-  return length;
-}
-
-// A file name from the disk, for the terminal: kept when it is UTF-8, else taken as
-// Windows-1250.
-std::string DiskNameForDisplay(const std::string& name) {
-  for (std::size_t k = 0; k < name.size(); ++k) {
-    if (static_cast<unsigned char>(name[k]) < 0x80) {
-      continue;
-    }
-    const std::size_t length = Utf8SequenceAt(name, k);
-    if (length == 0) {
-      return formats::Win1250ToUtf8(name);
-    }
-    k += length - 1;
-  }
-  return name;
 }
 
 class Checker {
@@ -201,7 +150,7 @@ class Checker {
     std::optional<std::size_t> first_ignored;
     std::size_t ignored = 0;
     for (std::size_t i = 0; i < m_lines.Count(); ++i) {
-      const std::string_view line = Trimmed(m_lines[i]);
+      const std::string_view line = formats::TrimBlanks(m_lines[i]);
       if (i == 0 && m_lines[i].starts_with(kUtf8ByteOrderMark)) {
         Warning(i,
                 "the file starts with a UTF-8 byte-order mark: the player takes it as text, so "
@@ -229,18 +178,11 @@ class Checker {
       if (i == 0 && line.starts_with(kUtf8ByteOrderMark)) {
         line.remove_prefix(kUtf8ByteOrderMark.size());
       }
-      for (std::size_t k = 0; k < line.size(); ++k) {
-        if (static_cast<unsigned char>(line[k]) < 0x80) {
-          continue;
-        }
-        const std::size_t length = Utf8SequenceAt(line, k);
-        if (length == 0) {
-          return;
-        }
-        if (!first_utf8) {
-          first_utf8 = i;
-        }
-        k += length - 1;
+      if (!formats::IsValidUtf8(line)) {
+        return;
+      }
+      if (!first_utf8 && formats::IsUtf8BeyondAscii(line)) {
+        first_utf8 = i;
       }
     }
     if (first_utf8) {
@@ -586,7 +528,7 @@ class Checker {
       if (found == exact || formats::Utf8ToWin1250(found) == exact) {
         return;
       }
-      Warning(line0, what + " " + Q(written) + " exists only as \"" + DiskNameForDisplay(found) +
+      Warning(line0, what + " " + Q(written) + " exists only as \"" + formats::TerminalText(found) +
                          "\" (letter case differs); the player opens that file");
       return;
     }

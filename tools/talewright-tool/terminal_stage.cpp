@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
 
@@ -22,36 +23,6 @@ constexpr const char* kStillPictureExtensions[] = {"bmp", "ico",  "wmf", "emf",
 // Keys of the game-information window, in its order.
 constexpr const char* kGameInfoKeys[] = {"Nazwa", "Xywa", "Imie", "Nazw", "Miasto", "Mail",
                                          "WWW",   "Tlen", "GG",   "Opis", "Data"};
-
-bool IsValidUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t extra = c < 0x80         ? 0
-                        : (c >> 5) == 6  ? 1
-                        : (c >> 4) == 14 ? 2
-                        : (c >> 3) == 30 ? 3
-                                         : 9;
-    if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
-      return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
-        return false;
-    }
-    i += 1 + extra;
-  }
-  return true;
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-    ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-    --end;
-  return text.substr(begin, end - begin);
-}
 
 std::string LowerExtension(const std::string& path) {
   std::size_t dot = path.find_last_of('.');
@@ -74,10 +45,6 @@ std::string GameText(const std::string& text) {
   return formats::Win1250ToUtf8(text);
 }
 
-std::string DisplayText(const std::string& text) {
-  return IsValidUtf8(text) ? text : formats::Win1250ToUtf8(text);
-}
-
 bool CommandSource::Next(std::string& command) {
   std::string line;
   while (std::getline(m_in, line)) {
@@ -87,7 +54,7 @@ bool CommandSource::Next(std::string& command) {
         break;
       }
     }
-    line = Trim(line);
+    line = formats::TrimBlanks(line);
     if (!line.empty()) {
       command = line;
       return true;
@@ -182,7 +149,7 @@ void TerminalStage::ClearAnimation() {}
 void TerminalStage::LoadAnimation(const std::string& path) {
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
-  Print("[animation: " + DisplayText(path) + "]");
+  Print("[animation: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::LoadStillPicture(const std::string& path) {
@@ -198,17 +165,17 @@ void TerminalStage::LoadStillPicture(const std::string& path) {
   }
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
-  Print("[picture: " + DisplayText(path) + "]");
+  Print("[picture: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::PlaySound(const std::string& path) {
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open the sound file " + path);
-  Print("[sound: " + DisplayText(path) + "]");
+  Print("[sound: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::PlayMusic(const std::string& path) {
-  Print("[music: " + DisplayText(path) + "]");
+  Print("[music: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::StopMusic() {
@@ -237,8 +204,9 @@ void TerminalStage::AddInventoryEntry(const std::string& caption, const std::str
                                       const std::string& description) {
   AnnounceFastNode();
   m_inventory.push_back(caption);
-  std::string icon = icon_path.empty() || !platform::FileExists(icon_path) ? "placeholder"
-                                                                           : DisplayText(icon_path);
+  std::string icon = icon_path.empty() || !platform::FileExists(icon_path)
+                         ? "placeholder"
+                         : formats::TerminalText(icon_path);
   Print("[inventory +] " + GameText(caption) + " (icon: " + icon +
         "; description: " + GameText(description) + ")");
 }
@@ -302,11 +270,11 @@ void TerminalStage::SetReadmeEnabled(bool enabled) {
 }
 
 void TerminalStage::ShowReadme(const std::string& path) {
-  Print("[readme: " + DisplayText(path) + "]");
+  Print("[readme: " + formats::TerminalText(path) + "]");
   formats::TStringList lines;
   lines.LoadFromStream(platform::ReadWholeFile(path));
   for (const std::string& line : lines.Lines) {
-    Print(line.empty() ? "|" : "| " + DisplayText(line));
+    Print(line.empty() ? "|" : "| " + formats::TerminalText(line));
   }
 }
 
@@ -328,7 +296,7 @@ std::string TerminalStage::ChooseGameFile() {
   m_pending_open.clear();
   // The open dialog only lets an existing file through.
   if (!platform::FileExists(chosen)) {
-    Print("[open: no such file: " + DisplayText(m_pending_shown) + "]");
+    Print("[open: no such file: " + formats::TerminalText(m_pending_shown) + "]");
     return "";
   }
   return chosen;

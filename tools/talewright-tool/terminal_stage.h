@@ -105,8 +105,5 @@ class TerminalStage : public engine::Stage {
 
 // Text of the game (Windows-1250) as UTF-8.
 std::string GameText(const std::string& text);
-// A path or a message as UTF-8: kept when it is valid UTF-8 already, else taken as
-// Windows-1250.
-std::string DisplayText(const std::string& text);
 
 }  // namespace tw::tool
