@@ -216,8 +216,8 @@ const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) cons
   return found < 0 ? nullptr : &m_sections[static_cast<std::size_t>(found)];
 }
 
-const std::string* TMemIniFile::FindValue(std::string_view section_name,
-                                          std::string_view ident) const {
+const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section_name,
+                                                 std::string_view ident) const {
   const Section* section = FindSection(section_name);
   if (section == nullptr) {
     return nullptr;
@@ -235,22 +235,22 @@ const std::string* TMemIniFile::FindValue(std::string_view section_name,
                 [&entries](std::size_t i) { return entries[i].has_equals; });
   }
   const std::int32_t found = index.Find(ident, entry_name);
-  return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)].value;
+  return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)];
 }
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view ident,
                                     std::string_view default_value) const {
-  const std::string* value = FindValue(section, ident);
-  return value != nullptr ? *value : std::string(default_value);
+  const Entry* entry = FindEntry(section, ident);
+  return entry != nullptr ? entry->value : std::string(default_value);
 }
 
 std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                       std::int32_t default_value) const {
-  const std::string* value = FindValue(section, ident);
-  if (value == nullptr) {
+  const Entry* entry = FindEntry(section, ident);
+  if (entry == nullptr) {
     return default_value;
   }
-  std::string_view text = *value;
+  std::string_view text = entry->value;
   std::string dollar_form;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     dollar_form = "$";
@@ -274,7 +274,7 @@ bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view id
   // A bare entry has no key, so it stands for the empty name here.
   for (const Entry& entry : section->entries) {
     const std::string_view name = entry.has_equals ? std::string_view(entry.name) : "";
-    if (detail::NamesEqual(name, ident)) {
+    if (NamesEqual(name, ident)) {
       return true;
     }
   }
@@ -283,11 +283,11 @@ bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view id
 
 int TMemIniFile::ReadBinaryStream(std::string_view section, std::string_view name,
                                   std::vector<std::uint8_t>& stream, std::size_t position) const {
-  const std::string* found = FindValue(section, name);
-  if (found == nullptr || found->empty()) {
+  const Entry* found = FindEntry(section, name);
+  if (found == nullptr || found->value.empty()) {
     return 0;
   }
-  const std::string& text = *found;
+  const std::string& text = found->value;
   const std::size_t count = text.size() / 2;  // a final odd digit is ignored
   // The stream grows from its size, not from the position; bytes that the conversion does not
   // reach stay zero.

@@ -55,10 +55,11 @@ class TMemIniFile {
   const std::vector<Section>& Sections() const { return m_sections; }
   // The section that reads use for `name` (the last of that name), or nullptr.
   const Section* FindSection(std::string_view name) const;
+  // The entry that reads use for key `ident` of section `section` (the last keyed entry of
+  // that name in FindSection(section)), or nullptr.
+  const Entry* FindEntry(std::string_view section, std::string_view ident) const;
 
  private:
-  // The value of the last key `ident` in the last section `section`, or nullptr.
-  const std::string* FindValue(std::string_view section, std::string_view ident) const;
   // Marks every look-up index stale; the next read rebuilds what it needs.
   void InvalidateIndexes();
 

@@ -138,6 +138,30 @@ TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
   EXPECT_TRUE(ini.FileName().empty());
 }
 
+TEST(Model, FindEntryGivesTheEntryThatReadsUse) {
+  const TMemIniFile ini = Parse(
+      "[A]\n"       // 0
+      "k=first\n"   // 1
+      "[a]\n"       // 2
+      "K=second\n"  // 3
+      "k\n"         // 4: bare, never read
+      "k=third\n"   // 5
+      "k \n");      // 6: bare again
+  const auto* entry = ini.FindEntry("A", "k");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->value, "third");
+  EXPECT_EQ(entry->line, 5u);
+  EXPECT_EQ(ini.ReadString("A", "K", kDefault), entry->value);
+  EXPECT_EQ(ini.FindEntry("A", "missing"), nullptr);
+  EXPECT_EQ(ini.FindEntry("B", "k"), nullptr);
+  EXPECT_TRUE(
+      NamesEqual("\xA3\xF3"
+                 "d\x9F",
+                 "\xB3\xF3"
+                 "D\x9F"));  // Łódź, łódź
+  EXPECT_FALSE(NamesEqual("a", "ab"));
+}
+
 TEST(Model, RefillReplacesContentAndIndexes) {
   // A read before the refill builds the indexes; a stale index would still answer from them.
   TMemIniFile ini = Parse("[Old]\nA=1\n[S]\nB=old");

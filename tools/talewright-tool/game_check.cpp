@@ -54,23 +54,6 @@ constexpr HiddenMove kChoiceKeys[] = {
 constexpr HiddenMove kDirectionKeys[] = {
     {"ge", "gjmp", "BG"}, {"de", "djmp", "BD"}, {"le", "ljmp", "BL"}, {"re", "rjmp", "BP"}};
 
-// Names as the player compares them: without regard to Windows-1250 letter case.
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return formats::Win1250Upper(x) == formats::Win1250Upper(y);
-         });
-}
-
-const Entry* LastKey(const Section& section, std::string_view key) {
-  const Entry* found = nullptr;
-  for (const auto& entry : section.entries) {
-    if (entry.has_equals && SameName(entry.name, key)) {
-      found = &entry;
-    }
-  }
-  return found;
-}
-
 std::string Q(std::string_view win1250) {
   return "\"" + formats::Win1250ToUtf8(win1250) + "\"";
 }
@@ -237,9 +220,9 @@ class Checker {
 
   void CheckSections() {
     for (const auto& section : m_model.Sections()) {
-      if (!IsEffective(section) || SameName(section.name, texts::kHeader) ||
-          SameName(section.name, texts::kItemsSection) ||
-          SameName(section.name, texts::kStartNode) || m_graph.Find(section.name)) {
+      if (!IsEffective(section) || formats::NamesEqual(section.name, texts::kHeader) ||
+          formats::NamesEqual(section.name, texts::kItemsSection) ||
+          formats::NamesEqual(section.name, texts::kStartNode) || m_graph.Find(section.name)) {
         continue;
       }
       Warning(section.line,
@@ -252,9 +235,7 @@ class Checker {
       CheckHiddenTargets(node);
       CheckForeignKeys(node);
     }
-    if (const Entry* max = m_model.FindSection(texts::kHeader)
-                               ? LastKey(*m_model.FindSection(texts::kHeader), "Max")
-                               : nullptr) {
+    if (const Entry* max = m_model.FindEntry(texts::kHeader, "Max")) {
       if (m_model.ReadInteger(texts::kHeader, "Max", 0) !=
           m_model.ReadInteger(texts::kHeader, "Max", 1)) {
         Warning(max->line, "Max=" + Q(max->value) +
@@ -267,7 +248,7 @@ class Checker {
     if (node.type == "S" || node.type == "K" || node.type == "I" || node.type == "E") {
       return;
     }
-    const Entry* typ = LastKey(*node.section, "Typ");
+    const Entry* typ = m_model.FindEntry(node.name, "Typ");
     Error(typ->line, Node(node) + ": type " + Q(node.type) +
                          " is not exactly \"S\", \"K\", \"I\" or \"E\" (letter case counts): "
                          "the player shows the node but keeps the earlier node's buttons");
@@ -275,7 +256,7 @@ class Checker {
 
   void CheckNumbers(const GraphNode& node) {
     for (const NumberKey& number : kNodeNumberKeys) {
-      const Entry* entry = LastKey(*node.section, number.key);
+      const Entry* entry = m_model.FindEntry(node.name, number.key);
       if (entry != nullptr && m_model.ReadInteger(node.name, number.key, 0) !=
                                   m_model.ReadInteger(node.name, number.key, 1)) {
         Warning(entry->line, Node(node) + ": " + entry->name + "=" + Q(entry->value) +
@@ -286,7 +267,7 @@ class Checker {
 
   void CheckText(const GraphNode& node) {
     const std::int32_t count = m_model.ReadInteger(node.name, "OC", 0);
-    const Entry* oc = LastKey(*node.section, "OC");
+    const Entry* oc = m_model.FindEntry(node.name, "OC");
     long long highest = -1;
     std::map<std::string, const Entry*> last_of_key;
     for (const auto& entry : node.section->entries) {
@@ -320,7 +301,7 @@ class Checker {
     }
     if (node.fast && (count > 0 || !m_model.ReadString(node.name, "Rys", "").empty() ||
                       !m_model.ReadString(node.name, "Snd", "").empty())) {
-      Warning(LastKey(*node.section, "Fast")->line,
+      Warning(m_model.FindEntry(node.name, "Fast")->line,
               Node(node) + " is fast: its text, picture and sound are never shown");
     }
   }
@@ -338,7 +319,7 @@ class Checker {
         return;
       }
       for (const char* key : keys) {
-        const Entry* entry = LastKey(*node.section, key);
+        const Entry* entry = m_model.FindEntry(node.name, key);
         if (entry != nullptr && (first == nullptr || entry->line < first->line)) {
           first = entry;
         }
@@ -361,7 +342,7 @@ class Checker {
       return;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-      const Entry* target = LastKey(*node.section, moves[i].target_key);
+      const Entry* target = m_model.FindEntry(node.name, moves[i].target_key);
       if (target != nullptr && !target->value.empty() &&
           !m_model.ReadBool(node.name, moves[i].visible_key, false)) {
         Warning(target->line, Node(node) + ": " + moves[i].target_key + " is set but button " +
@@ -401,7 +382,7 @@ class Checker {
       if (node.type != "I") {
         continue;
       }
-      const Entry* np = LastKey(*node.section, "NP");
+      const Entry* np = m_model.FindEntry(node.name, "NP");
       if (np == nullptr || np->value.empty()) {
         Error(np ? np->line : node.section->line,
               "item " + Node(node) + " names no item (NP): the player adds nothing");
@@ -416,11 +397,11 @@ class Checker {
       }
       const GraphNode& node = m_graph.nodes[edge.from];
       const std::string key = "W" + std::to_string(edge.move) + "P";
-      const std::size_t line = LastKey(*node.section, key)->line;
+      const std::size_t line = m_model.FindEntry(node.name, key)->line;
       if (m_graph.handed_out_items.count(edge.required) == 0) {
-        const auto same_letters =
-            std::find_if(m_graph.handed_out_items.begin(), m_graph.handed_out_items.end(),
-                         [&](const std::string& item) { return SameName(item, edge.required); });
+        const auto same_letters = std::find_if(
+            m_graph.handed_out_items.begin(), m_graph.handed_out_items.end(),
+            [&](const std::string& item) { return formats::NamesEqual(item, edge.required); });
         if (same_letters != m_graph.handed_out_items.end()) {
           Error(line, Node(node) + ": " + key + " " + Q(edge.required) +
                           " differs in letter case from the item " + Q(*same_letters) +
@@ -540,9 +521,9 @@ class Checker {
       if (node.fast) {
         continue;
       }
-      if (const Entry* rys = LastKey(*node.section, "Rys"); rys && !rys->value.empty()) {
+      if (const Entry* rys = m_model.FindEntry(node.name, "Rys"); rys && !rys->value.empty()) {
         const std::string extension = Extension(rys->value);
-        if (extension != ".gif" && SameName(extension, ".gif")) {
+        if (extension != ".gif" && formats::NamesEqual(extension, ".gif")) {
           Warning(rys->line, Node(node) + ": picture " + Q(rys->value) +
                                  ": only \".gif\" in lower case animates; the player loads "
                                  "it as a still picture");
@@ -550,24 +531,22 @@ class Checker {
         CheckFile(rys->line, Node(node) + ": picture", rys->value, Severity::kError,
                   "the player stops with an error report when it shows the node");
       }
-      if (const Entry* snd = LastKey(*node.section, "Snd"); snd && !snd->value.empty()) {
+      if (const Entry* snd = m_model.FindEntry(node.name, "Snd"); snd && !snd->value.empty()) {
         CheckFile(snd->line, Node(node) + ": sound", snd->value, Severity::kError,
                   "the player stops with an error report when it shows the node");
       }
     }
-    if (const Section* header = m_model.FindSection(texts::kHeader)) {
-      if (const Entry* midi = LastKey(*header, "MIDI")) {
-        CheckFile(midi->line, "music", midi->value, Severity::kWarning,
-                  "the player plays it only when it lies beside the player itself");
-      }
-      if (const Entry* skin = LastKey(*header, "Skin")) {
-        CheckFile(skin->line, "skin", skin->value, Severity::kWarning,
-                  "the player uses its default skin");
-      }
+    if (const Entry* midi = m_model.FindEntry(texts::kHeader, "MIDI")) {
+      CheckFile(midi->line, "music", midi->value, Severity::kWarning,
+                "the player plays it only when it lies beside the player itself");
+    }
+    if (const Entry* skin = m_model.FindEntry(texts::kHeader, "Skin")) {
+      CheckFile(skin->line, "skin", skin->value, Severity::kWarning,
+                "the player uses its default skin");
     }
     if (const Section* items = m_model.FindSection(texts::kItemsSection)) {
       for (const auto& entry : items->entries) {
-        if (!entry.has_equals || LastKey(*items, entry.name) != &entry) {
+        if (!entry.has_equals || m_model.FindEntry(texts::kItemsSection, entry.name) != &entry) {
           continue;
         }
         formats::TStringList fields;
@@ -697,8 +676,7 @@ class Checker {
   }
 
   void CheckMaximum() {
-    const Section* header = m_model.FindSection(texts::kHeader);
-    const Entry* max_entry = header ? LastKey(*header, "Max") : nullptr;
+    const Entry* max_entry = m_model.FindEntry(texts::kHeader, "Max");
     const std::int32_t max = m_model.ReadInteger(texts::kHeader, "Max", 0);
     if (max_entry == nullptr || max == 0 || !m_graph.start) {
       return;
@@ -708,7 +686,7 @@ class Checker {
     if (gaining_loop != nullptr) {
       const GraphNode& node = m_graph.nodes[gaining_loop->from];
       const std::string key = "p" + std::to_string(gaining_loop->move);
-      Warning(LastKey(*node.section, key)->line,
+      Warning(m_model.FindEntry(node.name, key)->line,
               Node(node) + ": " + key + "=" + std::to_string(gaining_loop->points) + " of button " +
                   gaining_loop->button +
                   " lies on a loop of moves: the score can grow without bound past Max");

@@ -37,24 +37,6 @@ constexpr MoveKeys kDirectionMoves[] = {
     {"BP", "re", "rjmp", 4},
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return formats::Win1250Upper(x) == formats::Win1250Upper(y);
-         });
-}
-
-// The last keyed entry `key` of `section` (the one the player reads), or nullptr.
-const formats::TMemIniFile::Entry* LastKey(const formats::TMemIniFile::Section& section,
-                                           std::string_view key) {
-  const formats::TMemIniFile::Entry* found = nullptr;
-  for (const auto& entry : section.entries) {
-    if (entry.has_equals && SameName(entry.name, key)) {
-      found = &entry;
-    }
-  }
-  return found;
-}
-
 void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t index,
               const MoveKeys (&moves)[4], bool with_choice_text) {
   const GraphNode& node = graph.nodes[index];
@@ -76,9 +58,9 @@ void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t i
     edge.required = model.ReadString(node.name, "W" + n + "P", "");
     edge.uses_up = model.ReadBool(node.name, "W" + n + "U", false);
     edge.points = model.ReadInteger(node.name, "p" + n, 0);
-    const auto* target_entry = LastKey(*node.section, move.target_key);
+    const auto* target_entry = model.FindEntry(node.name, move.target_key);
     edge.target_key_present = target_entry != nullptr;
-    const auto* visible_entry = LastKey(*node.section, move.visible_key);
+    const auto* visible_entry = model.FindEntry(node.name, move.visible_key);
     edge.line = target_entry ? target_entry->line : visible_entry->line;
     graph.edges.push_back(std::move(edge));
   }
@@ -196,7 +178,7 @@ NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
       edge.button = "BItem";
       edge.target_key = "Jump";
       edge.target = model.ReadString(node.name, "Jump", "");
-      const auto* jump = LastKey(*node.section, "Jump");
+      const auto* jump = model.FindEntry(node.name, "Jump");
       edge.target_key_present = jump != nullptr;
       edge.line = jump ? jump->line : node.section->line;
       graph.edges.push_back(std::move(edge));
