@@ -9,8 +9,8 @@
 #include "base/error.h"
 #include "command.h"
 #include "formats/mem_ini_file.h"
-#include "game_check.h"
-#include "tool_files.h"
+#include "toolcore/game_check.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {

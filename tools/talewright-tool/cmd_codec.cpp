@@ -11,7 +11,7 @@
 #include "base/error.h"
 #include "command.h"
 #include "formats/cipher.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {

@@ -16,7 +16,7 @@
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {

@@ -15,9 +15,9 @@
 #include "base/error.h"
 #include "command.h"
 #include "formats/mem_ini_file.h"
-#include "game_check.h"
-#include "game_graph.h"
-#include "tool_files.h"
+#include "toolcore/game_check.h"
+#include "toolcore/game_graph.h"
+#include "toolcore/tool_files.h"
 
 extern char** environ;
 

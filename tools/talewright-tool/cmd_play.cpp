@@ -15,7 +15,7 @@
 #include "formats/text.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
-#include "terminal_stage.h"
+#include "toolcore/terminal_stage.h"
 
 namespace tw::tool {
 namespace {

@@ -13,7 +13,7 @@
 #include "command.h"
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {

@@ -18,7 +18,7 @@
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
 #include "skin/skin_schema.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // The node graph of a game as the player walks it, and its Graphviz rendering.
-#include "game_graph.h"
+#include "toolcore/game_graph.h"
 
 #include <algorithm>
 #include <deque>

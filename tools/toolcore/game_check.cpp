@@ -1,6 +1,6 @@
 // The authors' check: everything in a game that the player would silently do differently from
 // what the author most likely meant, found with the player's own parser and rules.
-#include "game_check.h"
+#include "toolcore/game_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +17,9 @@
 #include "formats/cipher.h"
 #include "formats/text.h"
 #include "formats/win1250.h"
-#include "game_graph.h"
 #include "platform/files.h"
 #include "platform/path_resolver.h"
+#include "toolcore/game_graph.h"
 
 namespace tw::tool {
 namespace {

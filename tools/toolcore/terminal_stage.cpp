@@ -1,4 +1,4 @@
-#include "terminal_stage.h"
+#include "toolcore/terminal_stage.h"
 
 #include <algorithm>
 #include <cctype>
