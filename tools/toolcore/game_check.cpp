@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -13,7 +12,8 @@
 #include <optional>
 
 #include "base/error.h"
-#include "engine/texts.h"
+#include "engine/game_rules.h"
+#include "engine/picture_format.h"
 #include "formats/cipher.h"
 #include "formats/text.h"
 #include "formats/win1250.h"
@@ -24,70 +24,40 @@
 namespace tw::tool {
 namespace {
 
-namespace texts = tw::engine::texts;
+namespace keys = engine::keys;
+using engine::MoveKeys;
+using engine::NodeType;
 using Section = formats::TMemIniFile::Section;
 using Entry = formats::TMemIniFile::Entry;
 
-constexpr std::string_view kGameExtension = ".mud";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Keys that the player reads as integers or flags, with what it reads when they do not
-// convert.
+// A key that the player reads as an integer or a flag, with what it reads when the text does
+// not convert.
 struct NumberKey {
-  const char* key;
+  std::string_view key;
   const char* fallback;
 };
-constexpr NumberKey kNodeNumberKeys[] = {
-    {"OC", "0 (no text)"}, {"Fast", "false"}, {"s1e", "false"}, {"s2e", "false"}, {"s3e", "false"},
-    {"s4e", "false"},      {"ge", "false"},   {"de", "false"},  {"le", "false"},  {"re", "false"},
-    {"p1", "0"},           {"p2", "0"},       {"p3", "0"},      {"p4", "0"},      {"W1U", "false"},
-    {"W2U", "false"},      {"W3U", "false"},  {"W4U", "false"},
-};
 
-struct HiddenMove {
-  const char* visible_key;
-  const char* target_key;
-  const char* button;
-};
-constexpr HiddenMove kChoiceKeys[] = {
-    {"s1e", "s1a", "b1"}, {"s2e", "s2a", "b2"}, {"s3e", "s3a", "b3"}, {"s4e", "s4a", "b4"}};
-constexpr HiddenMove kDirectionKeys[] = {
-    {"ge", "gjmp", "BG"}, {"de", "djmp", "BD"}, {"le", "ljmp", "BL"}, {"re", "rjmp", "BP"}};
+// The number and flag keys of a node: its line count, the fast flag, and those of its moves.
+std::vector<NumberKey> NodeNumberKeys() {
+  std::vector<NumberKey> keys = {{engine::keys::kLineCount, "0 (no text)"},
+                                 {engine::keys::kFast, "false"}};
+  for (const MoveKeys& move : engine::kMoves) {
+    keys.push_back({move.visible_key, "false"});
+  }
+  // A choice and the direction of the same number share these keys.
+  for (const MoveKeys& move : engine::MovesOf(NodeType::kChoices)) {
+    keys.push_back({move.points_key, "0"});
+  }
+  for (const MoveKeys& move : engine::MovesOf(NodeType::kChoices)) {
+    keys.push_back({move.uses_up_key, "false"});
+  }
+  return keys;
+}
 
 std::string Q(std::string_view win1250) {
   return "\"" + formats::Win1250ToUtf8(win1250) + "\"";
-}
-
-// The line number that the player gives key "O_<n>": n decimal without leading zeros; -1 for
-// a key the player never reads as a text line, -2 for a key that is no "O_" key at all.
-long long TextLineNumber(const std::string& key) {
-  if (key.size() < 2 || (key[0] != 'O' && key[0] != 'o') || key[1] != '_') {
-    return -2;
-  }
-  std::string_view digits(key.data() + 2, key.size() - 2);
-  if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) {
-    return -1;
-  }
-  long long number = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || end != digits.data() + digits.size() || number < 0) {
-    return -1;
-  }
-  return number;
-}
-
-// The extension of a picture name as the player takes it: from the last "." that follows the
-// last "\", "/" or ":".
-std::string Extension(const std::string& name) {
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos) {
-    return "";
-  }
-  const std::size_t separator = name.find_last_of("\\/:");
-  if (separator != std::string::npos && separator > dot) {
-    return "";
-  }
-  return name.substr(dot);
 }
 
 class Checker {
@@ -209,7 +179,7 @@ class Checker {
     if (m_graph.start) {
       return;
     }
-    const Section* start = m_model.FindSection(texts::kStartNode);
+    const Section* start = m_model.FindSection(keys::kStartNode);
     if (start != nullptr) {
       Error(start->line,
             "section \"Start\" has no Typ: the player finds no Start node and shows nothing");
@@ -220,9 +190,9 @@ class Checker {
 
   void CheckSections() {
     for (const auto& section : m_model.Sections()) {
-      if (!IsEffective(section) || formats::NamesEqual(section.name, texts::kHeader) ||
-          formats::NamesEqual(section.name, texts::kItemsSection) ||
-          formats::NamesEqual(section.name, texts::kStartNode) || m_graph.Find(section.name)) {
+      if (!IsEffective(section) || formats::NamesEqual(section.name, keys::kHeader) ||
+          formats::NamesEqual(section.name, keys::kItemsSection) ||
+          formats::NamesEqual(section.name, keys::kStartNode) || m_graph.Find(section.name)) {
         continue;
       }
       Warning(section.line,
@@ -235,9 +205,9 @@ class Checker {
       CheckHiddenTargets(node);
       CheckForeignKeys(node);
     }
-    if (const Entry* max = m_model.FindEntry(texts::kHeader, "Max")) {
-      if (m_model.ReadInteger(texts::kHeader, "Max", 0) !=
-          m_model.ReadInteger(texts::kHeader, "Max", 1)) {
+    if (const Entry* max = m_model.FindEntry(keys::kHeader, keys::kMaximum)) {
+      if (m_model.ReadInteger(keys::kHeader, keys::kMaximum, 0) !=
+          m_model.ReadInteger(keys::kHeader, keys::kMaximum, 1)) {
         Warning(max->line, "Max=" + Q(max->value) +
                                " is not a whole number: the player reads 0 and reports no score");
       }
@@ -245,16 +215,17 @@ class Checker {
   }
 
   void CheckType(const GraphNode& node) {
-    if (node.type == "S" || node.type == "K" || node.type == "I" || node.type == "E") {
+    if (node.kind != NodeType::kOther) {
       return;
     }
-    const Entry* typ = m_model.FindEntry(node.name, "Typ");
+    const Entry* typ = m_model.FindEntry(node.name, keys::kType);
     Error(typ->line, Node(node) + ": type " + Q(node.type) +
                          " is not exactly \"S\", \"K\", \"I\" or \"E\" (letter case counts): "
                          "the player shows the node but keeps the earlier node's buttons");
   }
 
   void CheckNumbers(const GraphNode& node) {
+    static const std::vector<NumberKey> kNodeNumberKeys = NodeNumberKeys();
     for (const NumberKey& number : kNodeNumberKeys) {
       const Entry* entry = m_model.FindEntry(node.name, number.key);
       if (entry != nullptr && m_model.ReadInteger(node.name, number.key, 0) !=
@@ -266,8 +237,8 @@ class Checker {
   }
 
   void CheckText(const GraphNode& node) {
-    const std::int32_t count = m_model.ReadInteger(node.name, "OC", 0);
-    const Entry* oc = m_model.FindEntry(node.name, "OC");
+    const std::int32_t count = m_model.ReadInteger(node.name, keys::kLineCount, 0);
+    const Entry* oc = m_model.FindEntry(node.name, keys::kLineCount);
     long long highest = -1;
     std::map<std::string, const Entry*> last_of_key;
     for (const auto& entry : node.section->entries) {
@@ -276,18 +247,18 @@ class Checker {
       }
     }
     for (const auto& [upper, entry] : last_of_key) {
-      const long long number = TextLineNumber(entry->name);
-      if (number == -2) {
+      if (!engine::IsTextLineKey(entry->name)) {
         continue;
       }
-      if (number == -1) {
+      const std::optional<long long> number = engine::TextLineNumber(entry->name);
+      if (!number) {
         Warning(entry->line, Node(node) + ": key " + Q(entry->name) +
                                  " is never read: text lines are O_0, O_1, ... in decimal "
                                  "without leading zeros");
         continue;
       }
-      highest = std::max(highest, number);
-      if (number >= count) {
+      highest = std::max(highest, *number);
+      if (*number >= count) {
         Warning(entry->line, Node(node) + ": " + entry->name + " lies beyond OC=" +
                                  std::to_string(count) + ": the line is not shown");
       }
@@ -299,35 +270,36 @@ class Checker {
                             ": the text ends with " + std::to_string(count - highest - 1) +
                             " empty line(s)");
     }
-    if (node.fast && (count > 0 || !m_model.ReadString(node.name, "Rys", "").empty() ||
-                      !m_model.ReadString(node.name, "Snd", "").empty())) {
-      Warning(m_model.FindEntry(node.name, "Fast")->line,
+    if (node.fast && (count > 0 || !m_model.ReadString(node.name, keys::kPicture, "").empty() ||
+                      !m_model.ReadString(node.name, keys::kSound, "").empty())) {
+      Warning(m_model.FindEntry(node.name, keys::kFast)->line,
               Node(node) + " is fast: its text, picture and sound are never shown");
     }
   }
 
   // Move keys that only another node type reads: a choice node with directions, say.
   void CheckForeignKeys(const GraphNode& node) {
-    static const char* const kChoiceOnly[] = {"s1e", "s2e", "s3e", "s4e", "s1a", "s2a",
-                                              "s3a", "s4a", "s1",  "s2",  "s3",  "s4"};
-    static const char* const kDirectionOnly[] = {"ge",   "de",   "le",   "re",
-                                                 "gjmp", "djmp", "ljmp", "rjmp"};
-    static const char* const kItemOnly[] = {"NP", "Jump"};
+    std::vector<std::string_view> foreign;
+    if (node.kind == NodeType::kDirections || node.kind == NodeType::kItem) {
+      for (const MoveKeys& move : engine::MovesOf(NodeType::kChoices)) {
+        foreign.insert(foreign.end(), {move.visible_key, move.target_key, move.label_key});
+      }
+    }
+    if (node.kind == NodeType::kChoices || node.kind == NodeType::kItem) {
+      for (const MoveKeys& move : engine::MovesOf(NodeType::kDirections)) {
+        foreign.insert(foreign.end(), {move.visible_key, move.target_key});
+      }
+    }
+    if (node.kind == NodeType::kChoices || node.kind == NodeType::kDirections) {
+      foreign.insert(foreign.end(), {keys::kItem, keys::kJump});
+    }
     const Entry* first = nullptr;
-    auto scan = [&](const auto& keys, bool foreign) {
-      if (!foreign) {
-        return;
+    for (std::string_view key : foreign) {
+      const Entry* entry = m_model.FindEntry(node.name, key);
+      if (entry != nullptr && (first == nullptr || entry->line < first->line)) {
+        first = entry;
       }
-      for (const char* key : keys) {
-        const Entry* entry = m_model.FindEntry(node.name, key);
-        if (entry != nullptr && (first == nullptr || entry->line < first->line)) {
-          first = entry;
-        }
-      }
-    };
-    scan(kChoiceOnly, node.type == "K" || node.type == "I");
-    scan(kDirectionOnly, node.type == "S" || node.type == "I");
-    scan(kItemOnly, node.type == "S" || node.type == "K");
+    }
     if (first != nullptr) {
       Warning(first->line, Node(node) + " has type " + Q(node.type) + ", which never reads " +
                                first->name + ": that move belongs to another node type");
@@ -335,18 +307,13 @@ class Checker {
   }
 
   void CheckHiddenTargets(const GraphNode& node) {
-    const HiddenMove* moves = node.type == "S"   ? kChoiceKeys
-                              : node.type == "K" ? kDirectionKeys
-                                                 : nullptr;
-    if (moves == nullptr) {
-      return;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-      const Entry* target = m_model.FindEntry(node.name, moves[i].target_key);
+    for (const MoveKeys& move : engine::MovesOf(node.kind)) {
+      const Entry* target = m_model.FindEntry(node.name, move.target_key);
       if (target != nullptr && !target->value.empty() &&
-          !m_model.ReadBool(node.name, moves[i].visible_key, false)) {
-        Warning(target->line, Node(node) + ": " + moves[i].target_key + " is set but button " +
-                                  moves[i].button + " is hidden (" + moves[i].visible_key +
+          !m_model.ReadBool(node.name, move.visible_key, false)) {
+        Warning(target->line, Node(node) + ": " + std::string(move.target_key) +
+                                  " is set but button " + std::string(move.button_name) +
+                                  " is hidden (" + std::string(move.visible_key) +
                                   " is not true): the move cannot be made");
       }
     }
@@ -358,17 +325,19 @@ class Checker {
         continue;
       }
       const GraphNode& node = m_graph.nodes[edge.from];
-      const std::string& key = edge.target_key;
-      const bool item = edge.button == "BItem";
+      const std::string key(edge.TargetKey());
+      const std::string button(edge.ButtonName());
+      const bool item = edge.move == nullptr;
       if (!edge.target_key_present) {
         Error(edge.line,
               item ? "item " + Node(node) + " has no Jump: the player cannot go on from it"
-                   : Node(node) + ": button " + edge.button + " is visible (" + edge.visible_key +
-                         ") but has no target (" + key + "): clicking it only adds its points");
+                   : Node(node) + ": button " + button + " is visible (" +
+                         std::string(edge.move->visible_key) + ") but has no target (" + key +
+                         "): clicking it only adds its points");
       } else if (edge.target.empty()) {
         Error(edge.line, Node(node) + ": " + key + " is empty: " +
                              (item ? std::string("the player cannot go on from it")
-                                   : "button " + edge.button + " only adds its points"));
+                                   : "button " + button + " only adds its points"));
       } else {
         const Section* section = m_model.FindSection(edge.target);
         Error(edge.line, Node(node) + ": " + key + " names no node: " + Q(edge.target) +
@@ -379,14 +348,14 @@ class Checker {
 
   void CheckItems() {
     for (const GraphNode& node : m_graph.nodes) {
-      if (node.type != "I") {
+      if (node.kind != NodeType::kItem) {
         continue;
       }
-      const Entry* np = m_model.FindEntry(node.name, "NP");
+      const Entry* np = m_model.FindEntry(node.name, keys::kItem);
       if (np == nullptr || np->value.empty()) {
         Error(np ? np->line : node.section->line,
               "item " + Node(node) + " names no item (NP): the player adds nothing");
-      } else if (!m_model.ValueExists(texts::kItemsSection, np->value)) {
+      } else if (!m_model.ValueExists(keys::kItemsSection, np->value)) {
         Error(np->line, "item " + Node(node) + ": NP " + Q(np->value) +
                             " has no entry in [@Items]: the player adds nothing and passes on");
       }
@@ -396,7 +365,7 @@ class Checker {
         continue;
       }
       const GraphNode& node = m_graph.nodes[edge.from];
-      const std::string key = "W" + std::to_string(edge.move) + "P";
+      const std::string key(edge.move->required_key);
       const std::size_t line = m_model.FindEntry(node.name, key)->line;
       if (m_graph.handed_out_items.count(edge.required) == 0) {
         const auto same_letters = std::find_if(
@@ -408,8 +377,8 @@ class Checker {
                           " that the game hands out: the player never finds it");
         } else {
           Error(line, Node(node) + ": " + key + " " + Q(edge.required) +
-                          " is an item that no item node hands out: button " + edge.button +
-                          " can never be used");
+                          " is an item that no item node hands out: button " +
+                          std::string(edge.ButtonName()) + " can never be used");
         }
       } else if (node.reachable && m_graph.obtainable_items.count(edge.required) == 0) {
         Warning(line, Node(node) + ": " + key + " " + Q(edge.required) +
@@ -425,11 +394,11 @@ class Checker {
     std::vector<Mark> marks(m_graph.nodes.size(), Mark::kNew);
     auto next = [&](std::size_t i) -> std::optional<std::size_t> {
       const GraphNode& node = m_graph.nodes[i];
-      if (node.type != "I" || node.out.empty()) {
+      if (node.kind != NodeType::kItem || node.out.empty()) {
         return std::nullopt;
       }
       const auto& to = m_graph.edges[node.out.front()].to;
-      if (!to || m_graph.nodes[*to].type != "I") {
+      if (!to || m_graph.nodes[*to].kind != NodeType::kItem) {
         return std::nullopt;
       }
       return to;
@@ -437,7 +406,7 @@ class Checker {
     for (std::size_t first = 0; first < m_graph.nodes.size(); ++first) {
       std::vector<std::size_t> path;
       std::optional<std::size_t> at = first;
-      while (at && marks[*at] == Mark::kNew && m_graph.nodes[*at].type == "I") {
+      while (at && marks[*at] == Mark::kNew && m_graph.nodes[*at].kind == NodeType::kItem) {
         marks[*at] = Mark::kOnPath;
         path.push_back(*at);
         at = next(*at);
@@ -474,11 +443,11 @@ class Checker {
     bool end_reachable = false;
     for (std::size_t i = 0; i < m_graph.nodes.size(); ++i) {
       const GraphNode& node = m_graph.nodes[i];
-      end_reachable = end_reachable || (node.reachable && node.type == "E");
+      end_reachable = end_reachable || (node.reachable && node.kind == NodeType::kEnd);
       if (node.reachable) {
         continue;
       }
-      const std::string what = node.type == "E" ? "end " + Node(node) : Node(node);
+      const std::string what = node.kind == NodeType::kEnd ? "end " + Node(node) : Node(node);
       Warning(node.section->line,
               led_to[i] ? what + " cannot be reached from Start" : "no move leads to " + what);
     }
@@ -521,9 +490,10 @@ class Checker {
       if (node.fast) {
         continue;
       }
-      if (const Entry* rys = m_model.FindEntry(node.name, "Rys"); rys && !rys->value.empty()) {
-        const std::string extension = Extension(rys->value);
-        if (extension != ".gif" && formats::NamesEqual(extension, ".gif")) {
+      if (const Entry* rys = m_model.FindEntry(node.name, keys::kPicture);
+          rys && !rys->value.empty()) {
+        if (!engine::IsAnimationName(rys->value) &&
+            formats::NamesEqual(engine::PictureExtension(rys->value), "gif")) {
           Warning(rys->line, Node(node) + ": picture " + Q(rys->value) +
                                  ": only \".gif\" in lower case animates; the player loads "
                                  "it as a still picture");
@@ -531,22 +501,23 @@ class Checker {
         CheckFile(rys->line, Node(node) + ": picture", rys->value, Severity::kError,
                   "the player stops with an error report when it shows the node");
       }
-      if (const Entry* snd = m_model.FindEntry(node.name, "Snd"); snd && !snd->value.empty()) {
+      if (const Entry* snd = m_model.FindEntry(node.name, keys::kSound);
+          snd && !snd->value.empty()) {
         CheckFile(snd->line, Node(node) + ": sound", snd->value, Severity::kError,
                   "the player stops with an error report when it shows the node");
       }
     }
-    if (const Entry* midi = m_model.FindEntry(texts::kHeader, "MIDI")) {
+    if (const Entry* midi = m_model.FindEntry(keys::kHeader, keys::kMusic)) {
       CheckFile(midi->line, "music", midi->value, Severity::kWarning,
                 "the player plays it only when it lies beside the player itself");
     }
-    if (const Entry* skin = m_model.FindEntry(texts::kHeader, "Skin")) {
+    if (const Entry* skin = m_model.FindEntry(keys::kHeader, keys::kSkin)) {
       CheckFile(skin->line, "skin", skin->value, Severity::kWarning,
                 "the player uses its default skin");
     }
-    if (const Section* items = m_model.FindSection(texts::kItemsSection)) {
+    if (const Section* items = m_model.FindSection(keys::kItemsSection)) {
       for (const auto& entry : items->entries) {
-        if (!entry.has_equals || m_model.FindEntry(texts::kItemsSection, entry.name) != &entry) {
+        if (!entry.has_equals || m_model.FindEntry(keys::kItemsSection, entry.name) != &entry) {
           continue;
         }
         formats::TStringList fields;
@@ -665,7 +636,7 @@ class Checker {
     }
     long long best_end = kNone;
     for (std::size_t v = 0; v < count; ++v) {
-      if (component[v] >= 0 && m_graph.nodes[v].type == "E") {
+      if (component[v] >= 0 && m_graph.nodes[v].kind == NodeType::kEnd) {
         best_end = std::max(best_end, best[static_cast<std::size_t>(component[v])]);
       }
     }
@@ -676,8 +647,8 @@ class Checker {
   }
 
   void CheckMaximum() {
-    const Entry* max_entry = m_model.FindEntry(texts::kHeader, "Max");
-    const std::int32_t max = m_model.ReadInteger(texts::kHeader, "Max", 0);
+    const Entry* max_entry = m_model.FindEntry(keys::kHeader, keys::kMaximum);
+    const std::int32_t max = m_model.ReadInteger(keys::kHeader, keys::kMaximum, 0);
     if (max_entry == nullptr || max == 0 || !m_graph.start) {
       return;
     }
@@ -685,10 +656,10 @@ class Checker {
     const std::optional<long long> best = BestScore(gaining_loop);
     if (gaining_loop != nullptr) {
       const GraphNode& node = m_graph.nodes[gaining_loop->from];
-      const std::string key = "p" + std::to_string(gaining_loop->move);
+      const std::string key(gaining_loop->move->points_key);
       Warning(m_model.FindEntry(node.name, key)->line,
               Node(node) + ": " + key + "=" + std::to_string(gaining_loop->points) + " of button " +
-                  gaining_loop->button +
+                  std::string(gaining_loop->ButtonName()) +
                   " lies on a loop of moves: the score can grow without bound past Max");
     }
     if (!best) {

@@ -5,59 +5,37 @@
 #include <deque>
 #include <map>
 
-#include "engine/texts.h"
 #include "formats/win1250.h"
 
 namespace tw::tool {
 namespace {
 
-namespace texts = tw::engine::texts;
+using engine::MoveKeys;
+using engine::NodeType;
+namespace keys = engine::keys;
 
 // Choice texts longer than this are cut in edge labels, so the picture stays readable.
 constexpr std::size_t kChoiceLabelLimit = 24;
 
-struct MoveKeys {
-  const char* button;
-  const char* visible_key;
-  const char* target_key;
-  int number;
-};
+// The item node's way on, as the graph names it.
+constexpr std::string_view kItemButton = "BItem";
 
-constexpr MoveKeys kChoiceMoves[] = {
-    {"b1", "s1e", "s1a", 1},
-    {"b2", "s2e", "s2a", 2},
-    {"b3", "s3e", "s3a", 3},
-    {"b4", "s4e", "s4a", 4},
-};
-
-constexpr MoveKeys kDirectionMoves[] = {
-    {"BG", "ge", "gjmp", 1},
-    {"BD", "de", "djmp", 2},
-    {"BL", "le", "ljmp", 3},
-    {"BP", "re", "rjmp", 4},
-};
-
-void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t index,
-              const MoveKeys (&moves)[4], bool with_choice_text) {
+void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t index) {
   const GraphNode& node = graph.nodes[index];
-  for (const MoveKeys& move : moves) {
+  for (const MoveKeys& move : engine::MovesOf(node.kind)) {
     if (!model.ReadBool(node.name, move.visible_key, false)) {
       continue;
     }
-    const std::string n = std::to_string(move.number);
     GraphEdge edge;
     edge.from = index;
-    edge.button = move.button;
-    edge.target_key = move.target_key;
-    edge.visible_key = move.visible_key;
-    edge.move = move.number;
+    edge.move = &move;
     edge.target = model.ReadString(node.name, move.target_key, "");
-    if (with_choice_text) {
-      edge.choice = model.ReadString(node.name, "s" + n, "");
+    if (!move.label_key.empty()) {
+      edge.choice = model.ReadString(node.name, move.label_key, "");
     }
-    edge.required = model.ReadString(node.name, "W" + n + "P", "");
-    edge.uses_up = model.ReadBool(node.name, "W" + n + "U", false);
-    edge.points = model.ReadInteger(node.name, "p" + n, 0);
+    edge.required = model.ReadString(node.name, move.required_key, "");
+    edge.uses_up = model.ReadBool(node.name, move.uses_up_key, false);
+    edge.points = model.ReadInteger(node.name, move.points_key, 0);
     const auto* target_entry = model.FindEntry(node.name, move.target_key);
     edge.target_key_present = target_entry != nullptr;
     const auto* visible_entry = model.FindEntry(node.name, move.visible_key);
@@ -85,41 +63,27 @@ std::string Shown(std::string_view win1250) {
   return formats::Win1250ToUtf8(win1250);
 }
 
-const char* ShapeOf(const std::string& type) {
-  if (type == "S") {
-    return "box";
-  }
-  if (type == "K") {
-    return "diamond";
-  }
-  if (type == "I") {
-    return "ellipse";
-  }
-  if (type == "E") {
-    return "doubleoctagon";
+const char* ShapeOf(NodeType kind) {
+  switch (kind) {
+    case NodeType::kChoices:
+      return "box";
+    case NodeType::kDirections:
+      return "diamond";
+    case NodeType::kItem:
+      return "ellipse";
+    case NodeType::kEnd:
+      return "doubleoctagon";
+    case NodeType::kOther:
+      break;
   }
   return "octagon";
 }
 
-// The direction that a direction button stands for, for readers of the picture.
-std::string_view DirectionWord(std::string_view button) {
-  if (button == "BG") {
-    return " up";
-  }
-  if (button == "BD") {
-    return " down";
-  }
-  if (button == "BL") {
-    return " left";
-  }
-  if (button == "BP") {
-    return " right";
-  }
-  return "";
-}
-
 std::string EdgeLabel(const GraphEdge& edge) {
-  std::string label = edge.button + std::string(DirectionWord(edge.button));
+  std::string label(edge.ButtonName());
+  if (edge.move != nullptr && !edge.move->direction.empty()) {
+    label += " " + std::string(edge.move->direction);
+  }
   if (!edge.choice.empty()) {
     std::string choice = edge.choice;
     if (choice.size() > kChoiceLabelLimit) {
@@ -138,6 +102,14 @@ std::string EdgeLabel(const GraphEdge& edge) {
 
 }  // namespace
 
+std::string_view GraphEdge::ButtonName() const {
+  return move != nullptr ? move->button_name : kItemButton;
+}
+
+std::string_view GraphEdge::TargetKey() const {
+  return move != nullptr ? move->target_key : keys::kJump;
+}
+
 std::optional<std::size_t> NodeGraph::Find(std::string_view name) const {
   const auto found = index_by_name.find(formats::Win1250UpperCase(name));
   if (found == index_by_name.end()) {
@@ -153,37 +125,33 @@ NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
     if (model.FindSection(section.name) != &section) {
       continue;
     }
-    std::string type = model.ReadString(section.name, "Typ", texts::kMissingType);
-    if (type == texts::kMissingType) {
+    std::optional<std::string> type = engine::ReadNodeType(model, section.name);
+    if (!type) {
       continue;
     }
     GraphNode node;
     node.name = section.name;
-    node.type = std::move(type);
+    node.type = std::move(*type);
+    node.kind = engine::ParseNodeType(node.type);
     node.section = &section;
-    node.fast = model.ReadBool(section.name, "Fast", false);
+    node.fast = model.ReadBool(section.name, keys::kFast, false);
     graph.index_by_name[formats::Win1250UpperCase(section.name)] = graph.nodes.size();
     graph.nodes.push_back(std::move(node));
   }
 
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
     const GraphNode& node = graph.nodes[i];
-    if (node.type == "S") {
-      AddMoves(model, graph, i, kChoiceMoves, true);
-    } else if (node.type == "K") {
-      AddMoves(model, graph, i, kDirectionMoves, false);
-    } else if (node.type == "I") {
+    AddMoves(model, graph, i);
+    if (node.kind == NodeType::kItem) {
       GraphEdge edge;
       edge.from = i;
-      edge.button = "BItem";
-      edge.target_key = "Jump";
-      edge.target = model.ReadString(node.name, "Jump", "");
-      const auto* jump = model.FindEntry(node.name, "Jump");
+      edge.target = model.ReadString(node.name, keys::kJump, "");
+      const auto* jump = model.FindEntry(node.name, keys::kJump);
       edge.target_key_present = jump != nullptr;
       edge.line = jump ? jump->line : node.section->line;
       graph.edges.push_back(std::move(edge));
-      const std::string item = model.ReadString(node.name, "NP", "");
-      if (model.ValueExists(texts::kItemsSection, item)) {
+      const std::string item = model.ReadString(node.name, keys::kItem, "");
+      if (model.ValueExists(keys::kItemsSection, item)) {
         graph.handed_out_items.insert(item);
       }
     }
@@ -194,7 +162,7 @@ NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
     graph.nodes[edge.from].out.push_back(e);
   }
 
-  graph.start = graph.Find(texts::kStartNode);
+  graph.start = graph.Find(keys::kStartNode);
   if (!graph.start) {
     return graph;
   }
@@ -219,9 +187,9 @@ NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
     }
     std::set<std::string> items;
     for (const auto& node : graph.nodes) {
-      if (node.reachable && node.type == "I") {
-        std::string item = model.ReadString(node.name, "NP", "");
-        if (model.ValueExists(texts::kItemsSection, item)) {
+      if (node.reachable && node.kind == NodeType::kItem) {
+        std::string item = model.ReadString(node.name, keys::kItem, "");
+        if (model.ValueExists(keys::kItemsSection, item)) {
           items.insert(std::move(item));
         }
       }
@@ -245,15 +213,15 @@ std::string RenderDot(const NodeGraph& graph) {
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
     const GraphNode& node = graph.nodes[i];
     std::string label = Shown(node.name);
-    const bool known = node.type == "S" || node.type == "K" || node.type == "I" || node.type == "E";
+    const bool known = node.kind != NodeType::kOther;
     if (!known) {
       label += "\nunknown type \"" + Shown(node.type) + "\"";
     } else if (node.fast) {
       label += "\n(fast)";
     }
     dot +=
-        "  n" + std::to_string(i) + " [label=" + DotQuoted(label) + ", shape=" + ShapeOf(node.type);
-    std::string style = node.type == "S" ? "rounded" : "";
+        "  n" + std::to_string(i) + " [label=" + DotQuoted(label) + ", shape=" + ShapeOf(node.kind);
+    std::string style = node.kind == NodeType::kChoices ? "rounded" : "";
     if (!node.reachable) {
       style += style.empty() ? "filled" : ",filled";
       dot += ", fillcolor=\"#c8c8c8\", fontcolor=\"#555555\"";

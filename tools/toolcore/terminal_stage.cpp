@@ -1,9 +1,8 @@
 #include "toolcore/terminal_stage.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/error.h"
+#include "engine/game_rules.h"
+#include "engine/picture_format.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 #include "formats/text.h"
@@ -16,27 +15,8 @@ namespace {
 using engine::ActionButton;
 using engine::ActionPage;
 
-// Picture formats that the main window's still-picture page reads, by extension.
-constexpr const char* kStillPictureExtensions[] = {"bmp", "ico",  "wmf", "emf",
-                                                   "jpg", "jpeg", "gif"};
-
-// Keys of the game-information window, in its order.
-constexpr const char* kGameInfoKeys[] = {"Nazwa", "Xywa", "Imie", "Nazw", "Miasto", "Mail",
-                                         "WWW",   "Tlen", "GG",   "Opis", "Data"};
-
-std::string LowerExtension(const std::string& path) {
-  std::size_t dot = path.find_last_of('.');
-  std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && slash > dot))
-    return "";
-  std::string extension = path.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-int ButtonIndex(ActionButton button) {
-  return static_cast<int>(button);
+std::size_t ButtonIndex(ActionButton button) {
+  return static_cast<std::size_t>(button);
 }
 
 }  // namespace
@@ -72,7 +52,7 @@ void TerminalStage::Print(const std::string& line) const {
 bool TerminalStage::CanClick(ActionButton button) const {
   if (!m_main_visible)
     return false;
-  bool choice = ButtonIndex(button) < 4;
+  const bool choice = engine::MoveOf(button).direction.empty();
   ActionPage page = choice ? ActionPage::Syt : ActionPage::Kierunki;
   return m_page == page && m_visible[ButtonIndex(button)];
 }
@@ -96,19 +76,17 @@ std::string TerminalStage::ActionsLine() const {
   };
   switch (m_page) {
     case ActionPage::Syt:
-      for (int i = 0; i < 4; ++i) {
-        if (m_visible[i])
-          add(std::to_string(i + 1) + ") " + GameText(m_labels[i]));
+      for (const engine::MoveKeys& move : engine::MovesOf(engine::NodeType::kChoices)) {
+        if (m_visible[ButtonIndex(move.button)])
+          add(std::to_string(move.number) + ") " + GameText(m_labels[ButtonIndex(move.button)]));
       }
       break;
-    case ActionPage::Kierunki: {
-      const char* names[] = {"up", "down", "left", "right"};
-      for (int i = 0; i < 4; ++i) {
-        if (m_visible[4 + i])
-          add(names[i]);
+    case ActionPage::Kierunki:
+      for (const engine::MoveKeys& move : engine::MovesOf(engine::NodeType::kDirections)) {
+        if (m_visible[ButtonIndex(move.button)])
+          add(std::string(move.direction));
       }
       break;
-    }
     case ActionPage::Przedm:
       add("ok");
       break;
@@ -153,16 +131,9 @@ void TerminalStage::LoadAnimation(const std::string& path) {
 }
 
 void TerminalStage::LoadStillPicture(const std::string& path) {
-  std::string extension = LowerExtension(path);
-  if (std::find(std::begin(kStillPictureExtensions), std::end(kStillPictureExtensions),
-                extension) == std::end(kStillPictureExtensions)) {
-    std::size_t dot = path.find_last_of('.');
-    std::size_t slash = path.find_last_of('/');
-    std::string written = (dot == std::string::npos || (slash != std::string::npos && slash > dot))
-                              ? ""
-                              : path.substr(dot + 1);
-    throw tw::Error("Unknown picture file extension (." + written + ")");
-  }
+  // The format is judged first, as the main window does: an unknown kind is reported even for
+  // a missing file.
+  engine::PictureFormatFor(engine::PictureExtension(path));
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
   Print("[picture: " + formats::TerminalText(path) + "]");
@@ -280,8 +251,8 @@ void TerminalStage::ShowReadme(const std::string& path) {
 
 void TerminalStage::ShowGameInfo(const formats::TMemIniFile& game) {
   Print("[game info]");
-  for (const char* key : kGameInfoKeys) {
-    std::string value = game.ReadString("Projekt", key, "");
+  for (const std::string_view key : engine::keys::kGameInfo) {
+    std::string value = game.ReadString(engine::keys::kHeader, key, "");
     if (!value.empty())
       Print("  " + std::string(key) + ": " + GameText(value));
   }
