@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -531,129 +530,15 @@ class Checker {
     }
   }
 
-  // The best score on any path from Start to an end node, when loops cannot change it (every
-  // move inside a loop is worth 0 points). Otherwise nothing, and `gaining_loop` is set to a
-  // move that adds points and can be made again and again, when there is one.
-  std::optional<long long> BestScore(const GraphEdge*& gaining_loop) const {
-    gaining_loop = nullptr;
-    const std::size_t count = m_graph.nodes.size();
-    // Tarjan's strongly connected components over the moves between reachable nodes.
-    std::vector<int> index(count, -1), low(count, 0), component(count, -1);
-    std::vector<bool> on_stack(count, false);
-    std::vector<std::size_t> stack;
-    int next_index = 0, components = 0;
-    auto passable = [&](const GraphEdge& edge) {
-      return edge.passable && m_graph.nodes[edge.from].reachable;
-    };
-    // Iterative, so that a long chain of nodes cannot exhaust the stack.
-    struct Frame {
-      std::size_t node;
-      std::size_t next_out = 0;
-    };
-    auto connect = [&](std::size_t root) {
-      std::vector<Frame> frames{{root}};
-      index[root] = low[root] = next_index++;
-      stack.push_back(root);
-      on_stack[root] = true;
-      while (!frames.empty()) {
-        Frame& frame = frames.back();
-        const std::size_t v = frame.node;
-        const auto& out = m_graph.nodes[v].out;
-        if (frame.next_out < out.size()) {
-          const GraphEdge& edge = m_graph.edges[out[frame.next_out++]];
-          if (!passable(edge) || !edge.to) {
-            continue;
-          }
-          const std::size_t w = *edge.to;
-          if (index[w] < 0) {
-            index[w] = low[w] = next_index++;
-            stack.push_back(w);
-            on_stack[w] = true;
-            frames.push_back(Frame{w});
-          } else if (on_stack[w]) {
-            low[v] = std::min(low[v], index[w]);
-          }
-          continue;
-        }
-        if (low[v] == index[v]) {
-          std::size_t w;
-          do {
-            w = stack.back();
-            stack.pop_back();
-            on_stack[w] = false;
-            component[w] = components;
-          } while (w != v);
-          ++components;
-        }
-        frames.pop_back();
-        if (!frames.empty()) {
-          const std::size_t parent = frames.back().node;
-          low[parent] = std::min(low[parent], low[v]);
-        }
-      }
-    };
-    connect(*m_graph.start);
-    bool loop_points = false;
-    for (const GraphEdge& edge : m_graph.edges) {
-      // A target that names no node is reported on its own; those points are not counted.
-      if (!passable(edge) || edge.points == 0 || !edge.to ||
-          component[*edge.to] != component[edge.from]) {
-        continue;
-      }
-      loop_points = true;
-      if (edge.points > 0 && gaining_loop == nullptr) {
-        gaining_loop = &edge;
-      }
-    }
-    if (loop_points) {
-      return std::nullopt;
-    }
-    // Tarjan numbers components in reverse topological order: Start's is the highest.
-    constexpr long long kNone = std::numeric_limits<long long>::min();
-    std::vector<long long> best(static_cast<std::size_t>(components), kNone);
-    best[static_cast<std::size_t>(component[*m_graph.start])] = 0;
-    std::vector<std::vector<std::size_t>> members(static_cast<std::size_t>(components));
-    for (std::size_t v = 0; v < count; ++v) {
-      if (component[v] >= 0) {
-        members[static_cast<std::size_t>(component[v])].push_back(v);
-      }
-    }
-    for (int c = components - 1; c >= 0; --c) {
-      const long long here = best[static_cast<std::size_t>(c)];
-      if (here == kNone) {
-        continue;
-      }
-      for (std::size_t v : members[static_cast<std::size_t>(c)]) {
-        for (std::size_t e : m_graph.nodes[v].out) {
-          const GraphEdge& edge = m_graph.edges[e];
-          if (!passable(edge) || !edge.to || component[*edge.to] == c) {
-            continue;
-          }
-          long long& there = best[static_cast<std::size_t>(component[*edge.to])];
-          there = std::max(there, here + edge.points);
-        }
-      }
-    }
-    long long best_end = kNone;
-    for (std::size_t v = 0; v < count; ++v) {
-      if (component[v] >= 0 && m_graph.nodes[v].kind == NodeType::kEnd) {
-        best_end = std::max(best_end, best[static_cast<std::size_t>(component[v])]);
-      }
-    }
-    if (best_end == kNone) {
-      return std::nullopt;
-    }
-    return best_end;
-  }
-
   void CheckMaximum() {
     const Entry* max_entry = m_model.FindEntry(keys::kHeader, keys::kMaximum);
     const std::int32_t max = m_model.ReadInteger(keys::kHeader, keys::kMaximum, 0);
     if (max_entry == nullptr || max == 0 || !m_graph.start) {
       return;
     }
-    const GraphEdge* gaining_loop = nullptr;
-    const std::optional<long long> best = BestScore(gaining_loop);
+    const ScoreSearch search = FindBestScore(m_graph);
+    const GraphEdge* gaining_loop = search.gaining_loop;
+    const std::optional<long long>& best = search.best;
     if (gaining_loop != nullptr) {
       const GraphNode& node = m_graph.nodes[gaining_loop->from];
       const std::string key(gaining_loop->move->points_key);

@@ -72,6 +72,19 @@ struct NodeGraph {
 // The graph points into `model`, which must outlive it.
 NodeGraph BuildNodeGraph(const formats::TMemIniFile& model);
 
+// The best score that a play-through can reach, as far as loops of moves cannot change it.
+struct ScoreSearch {
+  // The highest score on any path from Start to an end node, when every move inside a loop is
+  // worth 0 points and an end node can be reached; nothing otherwise.
+  std::optional<long long> best;
+  // A move that adds points and can be made again and again (it lies on a loop), or nullptr.
+  const GraphEdge* gaining_loop = nullptr;
+};
+
+// Searches the passable moves between the nodes that Start reaches. Moves whose target names no
+// node are left out. The result points into `graph`.
+ScoreSearch FindBestScore(const NodeGraph& graph);
+
 // The graph in Graphviz DOT (UTF-8): one shape per node type, edges labelled with button,
 // choice, required item and points, nodes that Start cannot reach shaded, targets that name
 // no node drawn as red placeholders.
