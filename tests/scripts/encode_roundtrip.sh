@@ -60,6 +60,13 @@ default_key=$("$tool" key)
 [[ "$default_key" =~ ^[0-9a-f]{32}$ ]] || fail "key printed '$default_key'"
 [ "$default_key" = "$("$tool" key wrzosiwrzosy)" ] || fail "default key is not the built-in one"
 [ "$("$tool" key | wc -c)" -eq 33 ] || fail "key output is not 32 digits and a newline"
+# "--" ends the options: "-h" after it is a passphrase like any other, not a call for help.
+dash_key=$("$tool" key -- -h)
+[[ "$dash_key" =~ ^[0-9a-f]{32}$ ]] || fail "key -- -h printed '$dash_key'"
+[ "$dash_key" != "$default_key" ] || fail "key -- -h gave the built-in passphrase's key"
+[ "$("$tool" key -- -x)" = "$("$tool" key -x)" ] || fail "key -- -x differs from key -x"
+[ "$("$tool" key --)" = "$default_key" ] || fail "key -- is not the built-in passphrase's key"
+"$tool" key -h | grep -q '^usage: talewright-tool key' || fail "key -h shows no help"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2

@@ -158,7 +158,9 @@ bool NumberOrFlag(Property property) {
   }
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& all_args) {
+  const std::vector<std::string> args =
+      ParseArguments(all_args, {}, OtherDashed::kOperand).operands;
   if (args.size() != 1) {
     throw UsageError{"one skin archive or skin file expected"};
   }
