@@ -25,6 +25,18 @@ std::string GameText(const std::string& text) {
   return formats::Win1250ToUtf8(text);
 }
 
+std::string InventoryLine(const engine::Game& game) {
+  std::string line = "inventory: ";
+  bool first = true;
+  for (const engine::InventoryEntry& entry : game.Inventory()) {
+    if (!first)
+      line += "|";
+    line += GameText(entry.caption);
+    first = false;
+  }
+  return line;
+}
+
 bool CommandSource::Next(std::string& command) {
   std::string line;
   while (std::getline(m_in, line)) {

@@ -105,5 +105,7 @@ class TerminalStage : public engine::Stage {
 
 // Text of the game (Windows-1250) as UTF-8.
 std::string GameText(const std::string& text);
+// "inventory: " and the names of the entries that `game` holds, separated by "|".
+std::string InventoryLine(const engine::Game& game);
 
 }  // namespace tw::tool
