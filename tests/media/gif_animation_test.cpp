@@ -57,6 +57,17 @@ void ExpectFrame(const GifAnimation& animation, int frame) {
   }
 }
 
+TEST(GifAnimationTest, InterlacedRowsLandInTheirPlaces) {
+  const GifAnimation animation = LoadGifAnimation(kData + "interlaced.gif");
+  const QRgb rows[] = {kRed,       kLime,      kBlue,      kYellow,   0xFF00FFFF,
+                       0xFFFF00FF, 0xFFFFFFFF, 0xFF000000, 0xFF7E7E7E};
+  ASSERT_EQ(animation.Canvas().size(), QSize(2, 9));
+  for (int y = 0; y < 9; ++y) {
+    EXPECT_EQ(animation.Canvas().pixel(0, y), rows[y]) << "row " << y;
+    EXPECT_EQ(animation.Canvas().pixel(1, y), rows[y]) << "row " << y;
+  }
+}
+
 TEST(GifAnimationTest, DisposalAndTransparencyCompose) {
   GifAnimation animation = LoadGifAnimation(kData + "compose.gif");
   ASSERT_EQ(animation.FrameCount(), 4);
