@@ -4,14 +4,9 @@
 # for the envelope exits 1 with the error report text; wrong usage exits 2.
 # Usage: encode_roundtrip.sh TOOL [BUILD_DIR]
 set -u
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 
 for size in $(seq 0 40); do
   plain=$work/plain-$size
@@ -68,8 +63,4 @@ dash_key=$("$tool" key -- -h)
 [ "$("$tool" key --)" = "$default_key" ] || fail "key -- is not the built-in passphrase's key"
 "$tool" key -h | grep -q '^usage: talewright-tool key' || fail "key -h shows no help"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "encode/decode round trip: all passed"
+finish "encode/decode round trip: all passed"
