@@ -98,7 +98,7 @@ TEST_P(DesVectorThroughEnvelope, FullBlockAndItsInverse) {
   EXPECT_EQ(Decipher(cipher, envelope), plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, DesVectorThroughEnvelope, testing::ValuesIn(kDesVectors),
+INSTANTIATE_TEST_SUITE_P(Rows, DesVectorThroughEnvelope, testing::ValuesIn(kDesVectors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TwoKeyTripleDes, IsEncipherK1DecipherK2EncipherK1) {
@@ -138,7 +138,7 @@ TEST_P(CountByte, KeepsThatManyBytesOfTheFinalBlock) {
   EXPECT_EQ(out, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, CountByte, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255),
+INSTANTIATE_TEST_SUITE_P(Rows, CountByte, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255),
                          [](const auto& info) {
                            return info.param > 8
                                       ? "count_" + std::to_string(info.param) + "_rejected"

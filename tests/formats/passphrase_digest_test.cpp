@@ -141,7 +141,7 @@ TEST_P(DigestMatchesReference, SameSixteenBytes) {
   EXPECT_EQ(DigestPassphrase(GetParam().passphrase), RefDigest(GetParam().passphrase));
 }
 
-INSTANTIATE_TEST_SUITE_P(Passphrases, DigestMatchesReference, testing::ValuesIn(kDigestCases),
+INSTANTIATE_TEST_SUITE_P(Rows, DigestMatchesReference, testing::ValuesIn(kDigestCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- State rules --------------------------------------------------------------------------

@@ -116,7 +116,7 @@ TEST_P(FixtureTest, ExtractsWhatThePlayerWouldRead) {
   EXPECT_EQ(result.code, c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealTools, FixtureTest, testing::ValuesIn(kFixtureCases),
+INSTANTIATE_TEST_SUITE_P(Rows, FixtureTest, testing::ValuesIn(kFixtureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipReader, LaterOfTwoSameNamedRecordsWins) {
@@ -209,7 +209,7 @@ TEST_P(OpenTest, FindsTheEndRecordOrFailsWithCode28) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndRecord, OpenTest, testing::ValuesIn(kOpenCases),
+INSTANTIATE_TEST_SUITE_P(Rows, OpenTest, testing::ValuesIn(kOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Damaged members: silent for the player, a reason for the tool ----
@@ -261,7 +261,7 @@ TEST_P(MemberTest, FailsSilentlyWithTheRightReason) {
   EXPECT_EQ(AsText(result.thrown), AsText(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Damaged, MemberTest, testing::ValuesIn(kMemberCases),
+INSTANTIATE_TEST_SUITE_P(Rows, MemberTest, testing::ValuesIn(kMemberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Limits ----

@@ -74,7 +74,7 @@ TEST_P(PackTest, HeadersDescribeOneDeflatedMember) {
   EXPECT_EQ(ReadU32(archive, central + 42), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writer, PackTest, testing::ValuesIn(kPackCases),
+INSTANTIATE_TEST_SUITE_P(Rows, PackTest, testing::ValuesIn(kPackCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipWriter, EncryptedArchiveNeedsThePlayersPassword) {

@@ -349,7 +349,7 @@ TEST_P(CheckFindings, ReportsEachFaultWithItsLine) {
   EXPECT_EQ(run.status, HasError(c.findings) ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, CheckFindings, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, CheckFindings, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CheckCase>& info) {
                            return std::string(info.param.name);
                          });
