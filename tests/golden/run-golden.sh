@@ -14,6 +14,7 @@
 # path written as <tmp>, must equal DIR/expected.txt. Standard error (the error reports) is
 # merged into it in order.
 set -euo pipefail
+# shellcheck source=../scripts/lib/prelude.sh
 source "$(dirname "$0")/../scripts/lib/prelude.sh"
 tool=$1
 dir=$(cd "$2" && pwd)

@@ -5,6 +5,7 @@
 # decipher them back.
 # Usage: cipher_matches_openssl.sh TOOL [BUILD_DIR]
 set -u
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 if ! command -v openssl >/dev/null; then

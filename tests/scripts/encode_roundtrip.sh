@@ -4,6 +4,7 @@
 # for the envelope exits 1 with the error report text; wrong usage exits 2.
 # Usage: encode_roundtrip.sh TOOL [BUILD_DIR]
 set -u
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 make_work_dir

@@ -3,6 +3,7 @@
 # the exit statuses 0 (value printed), 1 (failure) and 2 (wrong usage).
 # Usage: get_command.sh TOOL_PATH BUILD_DIR
 set -u
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 make_work_dir

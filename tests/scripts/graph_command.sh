@@ -5,6 +5,7 @@
 # is missing; wrong usage exits 2.
 # Usage: graph_command.sh TOOL_PATH BUILD_DIR
 set -u
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 make_work_dir

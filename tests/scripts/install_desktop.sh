@@ -5,6 +5,7 @@
 # hicolor icons, and the demo under the data directory, which the installed tool then plays.
 # Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done).
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 build=${2:?usage: install_desktop.sh TOOL BUILD_DIR}
 make_work_dir

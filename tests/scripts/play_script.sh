@@ -4,6 +4,7 @@
 # play-through on its standard input.
 # Usage: play_script.sh TOOL BUILD_DIR
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 build_dir=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)

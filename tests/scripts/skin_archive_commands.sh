@@ -3,6 +3,7 @@
 # exit codes and messages for archives the player cannot or will not read.
 # Usage: skin_archive_commands.sh TOOL_PATH BUILD_DIR
 set -uo pipefail
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 here=$(cd "$(dirname "$0")" && pwd)

@@ -4,6 +4,7 @@
 # the first colour error (exit 1) and keys that nothing reads.
 # Usage: skin_check_command.sh TOOL [BUILD_DIR]
 set -u
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 root="$(cd "$(dirname "$0")/../.." && pwd)"

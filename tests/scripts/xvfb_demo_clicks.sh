@@ -5,6 +5,7 @@
 # the window of its second variant.
 # Usage: xvfb_demo_clicks.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -24,6 +25,7 @@ fi
 program=$2
 make_work_dir
 pid=""
+# shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp"
 

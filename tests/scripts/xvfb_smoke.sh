@@ -6,6 +6,7 @@
 # and answer its boxes; a click on the close button inside the outline ends the program.
 # Usage: xvfb_smoke.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -24,6 +25,7 @@ program=$2
 tool=$3
 make_work_dir
 pid=""
+# shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp"
 run() {  # run SECONDS ARGS...: the program with a private temporary directory, on the X server

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The shared start of the shell tests: tests/scripts/*.sh and tests/golden/run-golden.sh source
 # it first. It leaves the shell options alone, so each script keeps its own `set` line.
 #
