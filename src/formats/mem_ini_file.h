@@ -48,9 +48,6 @@ class TMemIniFile {
   int ReadBinaryStream(std::string_view section, std::string_view name,
                        std::vector<std::uint8_t>& stream, std::size_t position = 0) const;
 
-  // Always empty in this program: the models are bound to no file.
-  const std::string& FileName() const { return m_file_name; }
-
   // All sections in file order, duplicates included (for authors' tools).
   const std::vector<Section>& Sections() const { return m_sections; }
   // The section that reads use for `name` (the last of that name), or nullptr.
@@ -64,7 +61,6 @@ class TMemIniFile {
   void InvalidateIndexes();
 
   std::vector<Section> m_sections;
-  std::string m_file_name;
   // Look-up indexes, rebuilt lazily inside reads after a change (hence mutable): one over the
   // section names, and one per section over its keyed entries, parallel to m_sections.
   mutable detail::NameIndex m_section_index;

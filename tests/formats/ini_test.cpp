@@ -135,7 +135,6 @@ TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
   EXPECT_EQ(ini.FindSection("a"), &sections[2]);
   EXPECT_EQ(ini.FindSection("b"), &sections[1]);
   EXPECT_EQ(ini.FindSection("C"), nullptr);
-  EXPECT_TRUE(ini.FileName().empty());
 }
 
 TEST(Model, FindEntryGivesTheEntryThatReadsUse) {

@@ -74,12 +74,14 @@ std::string Shown(const PlayCommand& command) {
                                   : command.name + " " + std::string(command.argument);
 }
 
-}  // namespace
-
+// Every command: the eight moves (choices by number, directions by word), the item and end
+// buttons, the menu commands, the open command, the inventory listing and quit.
 const std::vector<PlayCommand>& PlayCommands() {
   static const std::vector<PlayCommand> commands = MakePlayCommands();
   return commands;
 }
+
+}  // namespace
 
 const PlayCommand* FindPlayCommand(const std::string& line, std::string& argument) {
   for (const PlayCommand& command : PlayCommands()) {

@@ -38,10 +38,6 @@ struct PlayCommand {
   AfterCommand after = AfterCommand::kShowActions;
 };
 
-// Every command: the eight moves (choices by number, directions by word), the item and end
-// buttons, the menu commands, the open command, the inventory listing and quit.
-const std::vector<PlayCommand>& PlayCommands();
-
 // The command that `line` (trimmed) calls, with its argument: a command without an argument
 // is its name alone, one with an argument its name, a space and the argument. nullptr for
 // any other line.

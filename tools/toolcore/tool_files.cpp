@@ -34,6 +34,17 @@ std::vector<std::uint8_t> ReadAll(std::streambuf* buffer) {
   return bytes;
 }
 
+// Whether `path` names a game file: it ends in ".mud", in any letter case.
+bool HasGameExtension(const std::string& path) {
+  if (path.size() < kGameExtension.size()) {
+    return false;
+  }
+  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
+  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
 }  // namespace
 
 std::string GameNameFromArgument(const std::string& argument) {
@@ -68,16 +79,6 @@ void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes
   if (!file) {
     throw tw::Error("Cannot write file " + name);
   }
-}
-
-bool HasGameExtension(const std::string& path) {
-  if (path.size() < kGameExtension.size()) {
-    return false;
-  }
-  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
-  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
 }
 
 formats::TStringList LoadGameLines(const std::string& path) {
