@@ -51,7 +51,7 @@ TEST_P(TextLineTest, KeyGivesItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextLineTest, testing::ValuesIn(kTextLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct PictureCase {
   const char* name;
@@ -100,7 +100,7 @@ TEST_P(PictureTest, ExtensionDecidesHowItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PictureTest, testing::ValuesIn(kPictureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 formats::TMemIniFile Model(const std::string& text) {
   formats::TStringList lines;

@@ -99,7 +99,7 @@ TEST_P(DesVectorThroughEnvelope, FullBlockAndItsInverse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DesVectorThroughEnvelope, testing::ValuesIn(kDesVectors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TwoKeyTripleDes, IsEncipherK1DecipherK2EncipherK1) {
   // Built from single-DES steps so that swapped key halves or a wrong E/D order show.
@@ -139,10 +139,9 @@ TEST_P(CountByte, KeepsThatManyBytesOfTheFinalBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CountByte, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255),
-                         [](const auto& info) {
-                           return info.param > 8
-                                      ? "count_" + std::to_string(info.param) + "_rejected"
-                                      : "count_" + std::to_string(info.param);
+                         [](const auto& row) {
+                           return row.param > 8 ? "count_" + std::to_string(row.param) + "_rejected"
+                                                : "count_" + std::to_string(row.param);
                          });
 
 // ---- Lengths -------------------------------------------------------------------------------

@@ -99,7 +99,7 @@ TEST_P(LookupTest, ReadString) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LookupTest, testing::ValuesIn(kLookupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
   const TMemIniFile ini = Parse(
@@ -321,7 +321,7 @@ TEST_P(IntegerTest, ReadInteger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IntegerTest, testing::ValuesIn(kIntegerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Integer, MissingKeyOrSectionGivesDefault) {
   const TMemIniFile ini = Parse("[S]\nA=5");
@@ -374,7 +374,7 @@ TEST_P(BoolTest, ReadBool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BoolTest, testing::ValuesIn(kBoolCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ExistsCase {
   const char* name;
@@ -406,7 +406,7 @@ TEST_P(ExistsTest, ValueExists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExistsTest, testing::ValuesIn(kExistsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct BinaryCase {
   const char* name;
@@ -444,7 +444,7 @@ TEST_P(BinaryTest, ReadBinaryStream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BinaryTest, testing::ValuesIn(kBinaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tw::formats

@@ -69,7 +69,7 @@ TEST_P(Utf8Test, ValidityAndTerminalForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Utf8Test, testing::ValuesIn(kUtf8Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct TrimCase {
   const char* name;
@@ -100,7 +100,7 @@ TEST_P(TrimTest, TrimBlanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TrimTest, testing::ValuesIn(kTrimCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tw::formats

@@ -117,7 +117,7 @@ TEST_P(FixtureTest, ExtractsWhatThePlayerWouldRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FixtureTest, testing::ValuesIn(kFixtureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ZipReader, LaterOfTwoSameNamedRecordsWins) {
   const Extraction result = Extract(ReadFixture("duplicate_names.ski"));
@@ -210,7 +210,7 @@ TEST_P(OpenTest, FindsTheEndRecordOrFailsWithCode28) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OpenTest, testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Damaged members: silent for the player, a reason for the tool ----
 
@@ -262,7 +262,7 @@ TEST_P(MemberTest, FailsSilentlyWithTheRightReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MemberTest, testing::ValuesIn(kMemberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Limits ----
 

@@ -75,7 +75,7 @@ TEST_P(PackTest, HeadersDescribeOneDeflatedMember) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PackTest, testing::ValuesIn(kPackCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ZipWriter, EncryptedArchiveNeedsThePlayersPassword) {
   const Bytes archive = PackSkinArchive(SampleSkin(), true);

@@ -104,7 +104,7 @@ TEST_P(ArgumentsTest, SplitsOptionsAndOperands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ArgumentsTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Arguments, LastValueCountsAndEachIsCounted) {
   const Arguments parsed =

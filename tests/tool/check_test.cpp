@@ -350,8 +350,8 @@ TEST_P(CheckFindings, ReportsEachFaultWithItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CheckFindings, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CheckCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CheckCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 // A game file is deciphered first, whatever the letter case of ".mud"; lines are those of the

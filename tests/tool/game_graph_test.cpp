@@ -105,7 +105,7 @@ TEST_P(ScoreTest, FindsTheBestScoreOrTheLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScoreTest, testing::ValuesIn(kScoreCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BestScore, LongChainIsSearchedWithoutDeepRecursion) {
   // A recursive search would need one stack frame a node. The graph is built directly: the INI
