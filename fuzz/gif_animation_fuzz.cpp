@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/gif_animation.h"
 #include "media/media_limits.h"
 

@@ -15,8 +15,8 @@
 
 namespace {
 
+using tw::formats::NamesEqual;
 using tw::formats::TMemIniFile;
-using tw::formats::detail::NamesEqual;
 
 // Reading an entry's value is capped so an input with thousands of keys stays quick.
 constexpr std::size_t kMaxCheckedEntries = 64;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_limits.h"
 #include "media/picture.h"
 

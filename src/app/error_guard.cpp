@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "app/dialogs.h"
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/win1250.h"
 
 namespace tw::app {

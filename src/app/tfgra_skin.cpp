@@ -16,7 +16,7 @@
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/mem_ini_file.h"
 #include "skin/builtin_pictures.h"
 #include "skin/skin_pictures.h"

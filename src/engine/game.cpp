@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/game_rules.h"
 #include "engine/media_step.h"
 #include "engine/texts.h"
 #include "formats/string_list.h"
@@ -78,7 +79,7 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
   m_game_model = std::move(new_game);
 
   // 11. The game's skin, or the default one written to the temporary directory.
-  std::string skin = platform::ResolvePath(m_game_model.ReadString(texts::kHeader, "Skin", ""));
+  std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
   } else {
@@ -89,17 +90,18 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
 
   // 12-13. Score and maximum.
   m_score = 0;
-  m_maximum = m_game_model.ReadInteger(texts::kHeader, "Max", 0);
+  m_maximum = m_game_model.ReadInteger(keys::kHeader, keys::kMaximum, 0);
   m_score_report = m_maximum != 0;
 
   // 14. Caption.
-  m_stage.SetCaption(m_game_model.ReadString(texts::kHeader, "Nazwa", texts::kDefaultTitle) +
-                     std::string(texts::kCaptionJoin) +
-                     m_game_model.ReadString(texts::kHeader, "Xywa", texts::kDefaultPenName));
+  m_stage.SetCaption(
+      m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle) +
+      std::string(texts::kCaptionJoin) +
+      m_game_model.ReadString(keys::kHeader, keys::kPenName, texts::kDefaultPenName));
 
   // 15. Music: beside the game, else beside the executable; when found nowhere the music
   // of an earlier game goes on.
-  std::string written_music = m_game_model.ReadString(texts::kHeader, "MIDI", "");
+  std::string written_music = m_game_model.ReadString(keys::kHeader, keys::kMusic, "");
   std::string music = platform::ResolvePath(written_music);
   if (!platform::FileExists(music)) {
     music = platform::ResolvePath(platform::ExecutableDirectory() + written_music);
@@ -112,7 +114,7 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
       platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
 
   // 17. The first node.
-  Dalej(std::string(texts::kStartNode));
+  Dalej(std::string(keys::kStartNode));
 }
 
 void Game::ClearInventory() {
@@ -133,7 +135,7 @@ formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
   // Every game has its header or its first node. A file enciphered under another key (or no
   // game file at all) that gets past the cipher's own check deciphers to noise, which has
   // neither: it is refused as the cipher refuses a file cut short.
-  if (game.FindSection(texts::kHeader) == nullptr && game.FindSection(texts::kStartNode) == nullptr)
+  if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
     throw formats::ECipherException();
   return game;
 }
@@ -214,7 +216,7 @@ void Game::Button2Click() {
                             std::string(texts::kScorePoints) + "\r" + std::string(texts::kScoreOf) +
                             std::to_string(m_maximum) + std::string(texts::kScorePossible));
   }
-  std::string title = m_game_model.ReadString(texts::kHeader, "Nazwa", texts::kDefaultTitle);
+  std::string title = m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle);
   if (m_stage.AskYesNo(std::string(texts::kReplayQuestion) + title +
                        std::string(texts::kReplayQuestionEnd))) {
     Load(m_game_path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_rules.h"
 #include "engine/stage.h"
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
@@ -79,8 +80,8 @@ class Game {
   const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
 
  private:
-  // One move: move number 1..4 and the key of its target.
-  void Move(int number, const char* target_key);
+  // One move, by the keys it reads from the current node.
+  void Move(const MoveKeys& move);
   // Adds the item `name` defined in "@Items" to the inventory, with its banner.
   void AddItem(const std::string& name);
   // Shows node `name` as Dalej describes. Returns true, with its `Jump` in `next`, when it is

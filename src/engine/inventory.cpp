@@ -1,5 +1,6 @@
 // The inventory: look-up by name and adding an item from its "@Items" definition.
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/texts.h"
 #include "formats/string_list.h"
 #include "platform/path_resolver.h"
@@ -17,7 +18,7 @@ int Game::FindItem(const std::string& name) const {
 
 void Game::AddItem(const std::string& name) {
   std::string value =
-      m_game_model.ReadString(texts::kItemsSection, name, texts::kEmptyItemDefinition);
+      m_game_model.ReadString(keys::kItemsSection, name, texts::kEmptyItemDefinition);
   formats::TStringList fields;
   fields.Delimiter = '%';
   fields.SetDelimitedText(value);

@@ -1,67 +1,68 @@
-// The eight moves (one algorithm: move number and target key) and the item page's button.
+// The eight moves (one algorithm over each move's keys) and the item page's button.
 #include <string>
 
 #include "engine/game.h"
+#include "engine/game_rules.h"
 #include "engine/texts.h"
 
 namespace tw::engine {
 
-void Game::Move(int number, const char* target_key) {
+void Game::Move(const MoveKeys& move) {
   const std::string node = m_current_node;
-  const std::string n = std::to_string(number);
   auto add_points = [&] {
     // The score is a 32-bit integer that wraps around.
-    std::uint32_t sum = static_cast<std::uint32_t>(m_score) +
-                        static_cast<std::uint32_t>(m_game_model.ReadInteger(node, "p" + n, 0));
+    std::uint32_t sum =
+        static_cast<std::uint32_t>(m_score) +
+        static_cast<std::uint32_t>(m_game_model.ReadInteger(node, move.points_key, 0));
     m_score = static_cast<std::int32_t>(sum);
   };
 
-  std::string required = m_game_model.ReadString(node, "W" + n + "P", "");
+  std::string required = m_game_model.ReadString(node, move.required_key, "");
   if (required.empty()) {
     add_points();
-    Dalej(m_game_model.ReadString(node, target_key, ""));
+    Dalej(m_game_model.ReadString(node, move.target_key, ""));
     return;
   }
   if (FindItem(required) == -1) {
-    m_stage.ShowBanner(m_game_model.ReadString(node, "UT" + n, texts::kItemMissing));
+    m_stage.ShowBanner(m_game_model.ReadString(node, move.missing_key, texts::kItemMissing));
     return;
   }
   add_points();
-  if (m_game_model.ReadBool(node, "W" + n + "U", false)) {
+  if (m_game_model.ReadBool(node, move.uses_up_key, false)) {
     int index = FindItem(required);
     m_inventory.erase(m_inventory.begin() + index);
     m_stage.RemoveInventoryEntry(index);
   }
-  Dalej(m_game_model.ReadString(node, target_key, ""));
+  Dalej(m_game_model.ReadString(node, move.target_key, ""));
 }
 
 void Game::GClick() {
-  Move(1, "gjmp");
+  Move(MoveOf(ActionButton::BG));
 }
 void Game::DClick() {
-  Move(2, "djmp");
+  Move(MoveOf(ActionButton::BD));
 }
 void Game::LClick() {
-  Move(3, "ljmp");
+  Move(MoveOf(ActionButton::BL));
 }
 void Game::PClick() {
-  Move(4, "rjmp");
+  Move(MoveOf(ActionButton::BP));
 }
 void Game::b1Click() {
-  Move(1, "s1a");
+  Move(MoveOf(ActionButton::b1));
 }
 void Game::b2Click() {
-  Move(2, "s2a");
+  Move(MoveOf(ActionButton::b2));
 }
 void Game::b3Click() {
-  Move(3, "s3a");
+  Move(MoveOf(ActionButton::b3));
 }
 void Game::b4Click() {
-  Move(4, "s4a");
+  Move(MoveOf(ActionButton::b4));
 }
 
 void Game::Button1Click() {
-  Dalej(m_game_model.ReadString(m_current_node, "Jump", ""));
+  Dalej(m_game_model.ReadString(m_current_node, keys::kJump, ""));
 }
 
 }  // namespace tw::engine

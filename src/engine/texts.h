@@ -2,13 +2,10 @@
 
 #include <string_view>
 
-// The engine's own texts and fixed names (Windows-1250 bytes).
+// The engine's own texts and the names of the files it uses (Windows-1250 bytes); the names
+// that a game file uses are in game_rules.h.
 namespace tw::engine::texts {
 
-inline constexpr std::string_view kHeader = "Projekt";
-inline constexpr std::string_view kItemsSection = "@Items";
-inline constexpr std::string_view kStartNode = "Start";
-inline constexpr std::string_view kMissingType = "@~~@";
 inline constexpr std::string_view kDefaultTitle = "Dazaro";
 inline constexpr std::string_view kDefaultPenName = "Xywa";
 inline constexpr std::string_view kCaptionJoin = " by ";

@@ -11,6 +11,10 @@ std::uint32_t NameHash(std::string_view name) {
   return hash;
 }
 
+}  // namespace tw::formats::detail
+
+namespace tw::formats {
+
 bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
@@ -23,4 +27,4 @@ bool NamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace tw::formats::detail
+}  // namespace tw::formats

@@ -6,14 +6,19 @@
 
 #include "formats/win1250.h"
 
+namespace tw::formats {
+
+// Whether two section or key names are the same name to the INI model: equal without regard
+// to Windows-1250 letter case.
+bool NamesEqual(std::string_view a, std::string_view b);
+
+}  // namespace tw::formats
+
 namespace tw::formats::detail {
 
 // Hash of a name over its Windows-1250 upper-cased bytes: rotate the 32-bit value left by 2,
 // then exclusive-or the byte in. Names that differ only in letter case hash alike.
 std::uint32_t NameHash(std::string_view name);
-
-// Whether two names are equal without regard to Windows-1250 letter case.
-bool NamesEqual(std::string_view a, std::string_view b);
 
 // A 256-bucket hash index from name to position in a list. Each bucket chains the positions
 // from the most recently added back, so a look-up finds the last of several equal names. The

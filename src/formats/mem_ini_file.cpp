@@ -3,26 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "formats/text.h"
+
 namespace tw::formats {
 namespace {
-
-// Spaces, tabs and every control character count as white space at the ends of a line, a
-// section name, a key or a value.
-bool IsTrimmed(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
-
-inline std::string_view Trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTrimmed(text[begin])) {
-    ++begin;
-  }
-  while (end > begin && IsTrimmed(text[end - 1])) {
-    --end;
-  }
-  return text.substr(begin, end - begin);
-}
 
 constexpr char kCommentMark = ';';
 constexpr char kSectionOpen = '[';
@@ -94,7 +78,7 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
   // the regrowth, not the parsing, would dominate).
   std::vector<std::uint32_t> entry_counts;
   for (const std::string& raw : lines) {
-    const LineKind kind = Classify(Trim(raw));
+    const LineKind kind = Classify(TrimBlanks(raw));
     if (kind == LineKind::kHeader) {
       entry_counts.push_back(0);
     } else if (kind == LineKind::kEntry && !entry_counts.empty()) {
@@ -106,13 +90,13 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
   std::vector<TMemIniFile::Entry>* entries = nullptr;
   for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
     auto& raw = lines[line_index];
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimBlanks(raw);
     switch (Classify(line)) {
       case LineKind::kIgnored:
         continue;
       case LineKind::kHeader: {
         TMemIniFile::Section& section = sections.emplace_back(TMemIniFile::Section{
-            std::string(Trim(line.substr(1, line.size() - 2))), {}, line_index});
+            std::string(TrimBlanks(line.substr(1, line.size() - 2))), {}, line_index});
         section.entries.reserve(entry_counts[sections.size() - 1]);
         entries = &section.entries;
         continue;
@@ -130,9 +114,9 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
       entries->push_back(
           TMemIniFile::Entry{TakeString<kSteal>(raw, line), std::string(), false, line_index});
     } else {
-      std::string name(Trim(line.substr(0, separator)));
+      std::string name(TrimBlanks(line.substr(0, separator)));
       entries->push_back(TMemIniFile::Entry{
-          std::move(name), TakeString<kSteal>(raw, Trim(line.substr(separator + 1))), true,
+          std::move(name), TakeString<kSteal>(raw, TrimBlanks(line.substr(separator + 1))), true,
           line_index});
     }
   }
@@ -232,8 +216,8 @@ const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) cons
   return found < 0 ? nullptr : &m_sections[static_cast<std::size_t>(found)];
 }
 
-const std::string* TMemIniFile::FindValue(std::string_view section_name,
-                                          std::string_view ident) const {
+const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section_name,
+                                                 std::string_view ident) const {
   const Section* section = FindSection(section_name);
   if (section == nullptr) {
     return nullptr;
@@ -251,22 +235,22 @@ const std::string* TMemIniFile::FindValue(std::string_view section_name,
                 [&entries](std::size_t i) { return entries[i].has_equals; });
   }
   const std::int32_t found = index.Find(ident, entry_name);
-  return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)].value;
+  return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)];
 }
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view ident,
                                     std::string_view default_value) const {
-  const std::string* value = FindValue(section, ident);
-  return value != nullptr ? *value : std::string(default_value);
+  const Entry* entry = FindEntry(section, ident);
+  return entry != nullptr ? entry->value : std::string(default_value);
 }
 
 std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                       std::int32_t default_value) const {
-  const std::string* value = FindValue(section, ident);
-  if (value == nullptr) {
+  const Entry* entry = FindEntry(section, ident);
+  if (entry == nullptr) {
     return default_value;
   }
-  std::string_view text = *value;
+  std::string_view text = entry->value;
   std::string dollar_form;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     dollar_form = "$";
@@ -290,7 +274,7 @@ bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view id
   // A bare entry has no key, so it stands for the empty name here.
   for (const Entry& entry : section->entries) {
     const std::string_view name = entry.has_equals ? std::string_view(entry.name) : "";
-    if (detail::NamesEqual(name, ident)) {
+    if (NamesEqual(name, ident)) {
       return true;
     }
   }
@@ -299,11 +283,11 @@ bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view id
 
 int TMemIniFile::ReadBinaryStream(std::string_view section, std::string_view name,
                                   std::vector<std::uint8_t>& stream, std::size_t position) const {
-  const std::string* found = FindValue(section, name);
-  if (found == nullptr || found->empty()) {
+  const Entry* found = FindEntry(section, name);
+  if (found == nullptr || found->value.empty()) {
     return 0;
   }
-  const std::string& text = *found;
+  const std::string& text = found->value;
   const std::size_t count = text.size() / 2;  // a final odd digit is ignored
   // The stream grows from its size, not from the position; bytes that the conversion does not
   // reach stay zero.

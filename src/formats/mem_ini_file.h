@@ -48,22 +48,19 @@ class TMemIniFile {
   int ReadBinaryStream(std::string_view section, std::string_view name,
                        std::vector<std::uint8_t>& stream, std::size_t position = 0) const;
 
-  // Always empty in this program: the models are bound to no file.
-  const std::string& FileName() const { return m_file_name; }
-
   // All sections in file order, duplicates included (for authors' tools).
   const std::vector<Section>& Sections() const { return m_sections; }
   // The section that reads use for `name` (the last of that name), or nullptr.
   const Section* FindSection(std::string_view name) const;
+  // The entry that reads use for key `ident` of section `section` (the last keyed entry of
+  // that name in FindSection(section)), or nullptr.
+  const Entry* FindEntry(std::string_view section, std::string_view ident) const;
 
  private:
-  // The value of the last key `ident` in the last section `section`, or nullptr.
-  const std::string* FindValue(std::string_view section, std::string_view ident) const;
   // Marks every look-up index stale; the next read rebuilds what it needs.
   void InvalidateIndexes();
 
   std::vector<Section> m_sections;
-  std::string m_file_name;
   // Look-up indexes, rebuilt lazily inside reads after a change (hence mutable): one over the
   // section names, and one per section over its keyed entries, parallel to m_sections.
   mutable detail::NameIndex m_section_index;

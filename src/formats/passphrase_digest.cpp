@@ -99,14 +99,14 @@ void MixPass(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t
 MixSubkeys MakeMixSubkeys(const std::array<std::uint32_t, 4>& key_words) {
   MixSubkeys subkeys{};
   const std::uint32_t salts[2] = {kMixSaltLow, kMixSaltHigh};
-  for (int half = 0; half < 2; ++half) {
+  for (std::size_t half = 0; half < 2; ++half) {
     const std::uint32_t s = salts[half];
     std::array<std::uint32_t, 8> w = {key_words[0], s, key_words[1], s,
                                       key_words[2], s, key_words[3], s};
     for (int i = 0; i < kMixScrambleRepeats; ++i) {
       Scramble(w);
     }
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
       subkeys[half * 4 + k] = MixSubkey{w[2 * k], w[2 * k + 1]};
     }
   }

@@ -34,10 +34,10 @@ constexpr char kReplacementByte = '?';
 // Bytes without such a partner (sharp s 0xDF, micro sign 0xB5, dot above 0xFF) stay as they are.
 constexpr std::array<unsigned char, 256> MakeUpperTable() {
   std::array<unsigned char, 256> table{};
-  for (int i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
     table[i] = static_cast<unsigned char>(i);
   }
-  for (int i = 'a'; i <= 'z'; ++i) {
+  for (std::size_t i = 'a'; i <= 'z'; ++i) {
     table[i] = static_cast<unsigned char>(i - 0x20);
   }
   table[0x9A] = 0x8A;  // s caron
@@ -50,7 +50,7 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
   table[0xBA] = 0xAA;  // s cedilla
   table[0xBE] = 0xBC;  // l caron
   table[0xBF] = 0xAF;  // z dot above
-  for (int i = 0xE0; i <= 0xFE; ++i) {
+  for (std::size_t i = 0xE0; i <= 0xFE; ++i) {
     if (i != 0xF7) {
       table[i] = static_cast<unsigned char>(i - 0x20);
     }

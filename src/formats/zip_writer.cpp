@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/pkware_crypt.h"
 #include "formats/zip_bytes.h"
 #include "formats/zip_limits.h"

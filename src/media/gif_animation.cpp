@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_file.h"
 
 namespace tw::media {
@@ -51,6 +51,160 @@ struct GifCloser {
   }
 };
 
+using Frame = GifAnimation::Frame;
+
+constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+
+// Only GIF87a and GIF89a files are read.
+void CheckSignature(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0 ||
+      (std::memcmp(bytes.data() + 3, "87a", 3) != 0 &&
+       std::memcmp(bytes.data() + 3, "89a", 3) != 0)) {
+    throw Error("Unknown GIF version");
+  }
+}
+
+// The frame's palette: its own colour map, else the screen's, filled up with black.
+std::vector<QRgb> Palette(const ColorMapObject* map) {
+  std::vector<QRgb> palette(kPaletteSize, qRgb(0, 0, 0));
+  if (map != nullptr) {
+    for (int i = 0; i < std::min(map->ColorCount, kPaletteSize); ++i) {
+      const GifColorType& c = map->Colors[i];
+      palette[static_cast<std::size_t>(i)] = qRgb(c.Red, c.Green, c.Blue);
+    }
+  }
+  return palette;
+}
+
+// Reads a GIF's records one after the other into frames. A fault ends the reading and is
+// kept; the frames complete before it stay.
+class FrameReader {
+ public:
+  explicit FrameReader(GifFileType* gif) : m_gif(gif) {}
+
+  // Reads until the trailer, a fault or `max_frames` frames (0: no limit).
+  void ReadAll(int max_frames, std::vector<Frame>& frames) {
+    for (;;) {
+      GifRecordType type;
+      if (DGifGetRecordType(m_gif, &type) == GIF_ERROR) {
+        Fail();
+        return;
+      }
+      if (type == TERMINATE_RECORD_TYPE) {
+        return;
+      }
+      if (type == EXTENSION_RECORD_TYPE) {
+        if (!ReadExtension()) {
+          return;
+        }
+        continue;
+      }
+      if (type != IMAGE_DESC_RECORD_TYPE) {
+        m_fault = kCorruptText;
+        return;
+      }
+      Frame frame;
+      if (!ReadImage(frame)) {
+        return;
+      }
+      frames.push_back(std::move(frame));
+      if (max_frames > 0 && frames.size() >= static_cast<std::size_t>(max_frames)) {
+        return;
+      }
+    }
+  }
+
+  // The fault that ended the reading; empty when it reached the end or the frame limit.
+  const std::string& Fault() const { return m_fault; }
+
+ private:
+  void Fail() { m_fault = GifErrorText(m_gif->Error); }
+
+  // Skips an extension, keeping a graphics control block for the next frame.
+  bool ReadExtension() {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(m_gif, &code, &block) == GIF_ERROR) {
+      Fail();
+      return false;
+    }
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+      DGifExtensionToGCB(block[0], block + 1, &m_control);
+    }
+    while (block != nullptr) {
+      if (DGifGetExtensionNext(m_gif, &block) == GIF_ERROR) {
+        Fail();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Reads an image record: its description within the limits, palette, timing and pixels.
+  bool ReadImage(Frame& frame) {
+    if (DGifGetImageDesc(m_gif) == GIF_ERROR) {
+      Fail();
+      return false;
+    }
+    const GifImageDesc& desc = m_gif->Image;
+    if (!PictureSizeAllowed(desc.Width, desc.Height)) {
+      m_fault = "GIF image is too large";
+      return false;
+    }
+    m_budget -= static_cast<long long>(desc.Width) * desc.Height + kFrameOverheadPixels;
+    if (m_budget < 0) {
+      m_fault = "GIF animation is too large";
+      return false;
+    }
+    frame.rect = QRect(desc.Left, desc.Top, desc.Width, desc.Height);
+    frame.palette = Palette(desc.ColorMap != nullptr ? desc.ColorMap : m_gif->SColorMap);
+    frame.transparent = m_control.TransparentColor;
+    frame.disposal = m_control.DisposalMode;
+    frame.delay_ms = FrameDelayMs(m_control.DelayTime);
+    m_control = kNoControl;
+    return ReadPixels(desc, frame.pixels);
+  }
+
+  // Reads the rows of an image. Interlaced pictures store them in four passes: every 8th
+  // from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+  bool ReadPixels(const GifImageDesc& desc, std::vector<std::uint8_t>& pixels) {
+    static constexpr int kPassStart[] = {0, 4, 2, 1};
+    static constexpr int kPassStep[] = {8, 8, 4, 2};
+    const auto width = static_cast<std::size_t>(desc.Width);
+    pixels.resize(width * static_cast<std::size_t>(desc.Height));
+    const int passes = desc.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const int start = desc.Interlace ? kPassStart[pass] : 0;
+      const int step = desc.Interlace ? kPassStep[pass] : 1;
+      for (int y = start; y < desc.Height; y += step) {
+        GifPixelType* line = pixels.data() + static_cast<std::size_t>(y) * width;
+        if (DGifGetLine(m_gif, line, desc.Width) == GIF_ERROR) {
+          Fail();
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  GifFileType* m_gif;
+  long long m_budget = kMaxAnimationPixels;
+  GraphicsControlBlock m_control = kNoControl;
+  std::string m_fault;
+};
+
+// The logical screen: as the file says, or, when it says no size, the extent of the first
+// frame. Throws when that is beyond the limits.
+QSize ScreenSize(const GifFileType& gif, const Frame& first) {
+  QSize size(gif.SWidth, gif.SHeight);
+  if (size.width() <= 0 || size.height() <= 0) {
+    size = QSize(first.rect.right() + 1, first.rect.bottom() + 1);
+    if (!PictureSizeAllowed(size.width(), size.height()))
+      throw Error("GIF image is too large");
+  }
+  return size;
+}
+
 }  // namespace
 
 int FrameDelayMs(int hundredths) {
@@ -58,123 +212,24 @@ int FrameDelayMs(int hundredths) {
 }
 
 GifAnimation GifAnimation::Decode(std::span<const std::uint8_t> bytes, int max_frames) {
-  if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0 ||
-      (std::memcmp(bytes.data() + 3, "87a", 3) != 0 &&
-       std::memcmp(bytes.data() + 3, "89a", 3) != 0)) {
-    throw Error("Unknown GIF version");
-  }
+  CheckSignature(bytes);
   MemoryInput input{bytes};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, &ReadFromMemory, &error));
   if (!gif)
     throw Error(GifErrorText(error));
-
-  GifAnimation animation;
-  int screen_width = gif->SWidth;
-  int screen_height = gif->SHeight;
-  long long budget = kMaxAnimationPixels;
-  GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-  std::string fault;
-
-  // Reads records until the trailer, a fault (kept in `fault`) or enough frames.
-  const auto read_frames = [&]() {
-    for (;;) {
-      GifRecordType type;
-      if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
-        fault = GifErrorText(gif->Error);
-        return;
-      }
-      if (type == TERMINATE_RECORD_TYPE)
-        return;
-      if (type == EXTENSION_RECORD_TYPE) {
-        int code = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) {
-          fault = GifErrorText(gif->Error);
-          return;
-        }
-        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
-          DGifExtensionToGCB(block[0], block + 1, &control);
-        }
-        while (block != nullptr) {
-          if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) {
-            fault = GifErrorText(gif->Error);
-            return;
-          }
-        }
-        continue;
-      }
-      if (type != IMAGE_DESC_RECORD_TYPE) {
-        fault = kCorruptText;
-        return;
-      }
-      if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
-        fault = GifErrorText(gif->Error);
-        return;
-      }
-      const GifImageDesc& desc = gif->Image;
-      if (!PictureSizeAllowed(desc.Width, desc.Height)) {
-        fault = "GIF image is too large";
-        return;
-      }
-      budget -= static_cast<long long>(desc.Width) * desc.Height + kFrameOverheadPixels;
-      if (budget < 0) {
-        fault = "GIF animation is too large";
-        return;
-      }
-      const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
-      Frame frame;
-      frame.rect = QRect(desc.Left, desc.Top, desc.Width, desc.Height);
-      frame.palette.assign(kPaletteSize, qRgb(0, 0, 0));
-      if (map != nullptr) {
-        for (int i = 0; i < std::min(map->ColorCount, kPaletteSize); ++i) {
-          const GifColorType& c = map->Colors[i];
-          frame.palette[i] = qRgb(c.Red, c.Green, c.Blue);
-        }
-      }
-      frame.transparent = control.TransparentColor;
-      frame.disposal = control.DisposalMode;
-      frame.delay_ms = FrameDelayMs(control.DelayTime);
-      control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-      frame.pixels.resize(static_cast<std::size_t>(desc.Width) * desc.Height);
-      // Interlaced pictures store rows in four passes: every 8th from 0, every 8th from 4,
-      // every 4th from 2, every 2nd from 1.
-      static constexpr int kPassStart[] = {0, 4, 2, 1};
-      static constexpr int kPassStep[] = {8, 8, 4, 2};
-      const int passes = desc.Interlace ? 4 : 1;
-      for (int pass = 0; pass < passes; ++pass) {
-        const int start = desc.Interlace ? kPassStart[pass] : 0;
-        const int step = desc.Interlace ? kPassStep[pass] : 1;
-        for (int y = start; y < desc.Height; y += step) {
-          GifPixelType* line = frame.pixels.data() + static_cast<std::size_t>(y) * desc.Width;
-          if (DGifGetLine(gif.get(), line, desc.Width) == GIF_ERROR) {
-            fault = GifErrorText(gif->Error);
-            return;
-          }
-        }
-      }
-      animation.m_frames.push_back(std::move(frame));
-      if (max_frames > 0 && animation.FrameCount() >= max_frames)
-        return;
-    }
-  };
-  if (!PictureSizeAllowed(std::max(screen_width, 1), std::max(screen_height, 1))) {
+  if (!PictureSizeAllowed(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1))) {
     throw Error("GIF image is too large");
   }
-  read_frames();
+
+  GifAnimation animation;
+  FrameReader reader(gif.get());
+  reader.ReadAll(max_frames, animation.m_frames);
   // A fault after complete frames keeps them: the animation shows what could be read.
   if (animation.m_frames.empty())
-    throw Error(fault.empty() ? kCorruptText : fault);
+    throw Error(reader.Fault().empty() ? kCorruptText : reader.Fault());
 
-  // A screen of no size takes the extent of the first frame.
-  if (screen_width <= 0 || screen_height <= 0) {
-    const QRect& first = animation.m_frames.front().rect;
-    screen_width = first.right() + 1;
-    screen_height = first.bottom() + 1;
-    if (!PictureSizeAllowed(screen_width, screen_height))
-      throw Error("GIF image is too large");
-  }
-  animation.m_canvas = QImage(screen_width, screen_height, QImage::Format_ARGB32);
+  animation.m_canvas = QImage(ScreenSize(*gif, animation.m_frames.front()), QImage::Format_ARGB32);
   if (animation.m_canvas.isNull())
     throw Error("Out of memory");
   animation.Rewind();

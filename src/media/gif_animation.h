@@ -41,7 +41,7 @@ class GifAnimation {
   // Shows frame 0 again from a clear canvas.
   void Rewind();
 
- private:
+  // One frame as read from the file, before it is composed.
   struct Frame {
     QRect rect;                        // where the frame's pixels go on the screen (unclipped)
     std::vector<std::uint8_t> pixels;  // colour indices, rect.width() x rect.height()
@@ -51,6 +51,7 @@ class GifAnimation {
     int delay_ms = kMinFrameDelayMs;
   };
 
+ private:
   QRect ClippedRect(const Frame& frame) const;
   QRect Draw(const Frame& frame);
   QRect Dispose(const Frame& frame);

@@ -9,7 +9,7 @@
 #include <csetjmp>
 #include <string>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_limits.h"
 
 namespace tw::media {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_limits.h"
 
 namespace tw::media {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_file.h"
 #include "media/sound_file_check.h"
 

@@ -35,13 +35,11 @@ class MediaPlayer : public QObject {
   void SetFileName(const std::string& file_name) { m_file_name = file_name; }
 
   // When on (the default), Play of a sound that stands at its end starts from the beginning.
-  bool AutoRewind() const { return m_auto_rewind; }
   void SetAutoRewind(bool auto_rewind) { m_auto_rewind = auto_rewind; }
 
   // Sets Notify and the one-shot flag: the next command asks for a completion notice exactly
   // when `notify` is true. Without the flag, Play always asks for one and other commands never.
   void SetNotify(bool notify);
-  bool Notify() const { return m_notify; }
 
   // Closes what was open, then opens FileName. Throws tw::Error with the audio library's text
   // when the file cannot be opened; the player then stays closed. The file is read and its

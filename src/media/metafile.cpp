@@ -14,7 +14,7 @@ extern "C" {
 }
 #include <emf2svg.h>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_limits.h"
 
 namespace tw::media {

@@ -4,9 +4,7 @@
 #include <QByteArray>
 #include <QImageReader>
 
-#include <cctype>
-
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/gif_animation.h"
 #include "media/jpeg_decoder.h"
 #include "media/media_file.h"
@@ -38,38 +36,7 @@ QImage DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
   return image;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
-
-std::string PictureExtension(const std::string& path) {
-  const auto dot = path.find_last_of('.');
-  const auto separator = path.find_last_of("/\\:");
-  if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-    return {};
-  return path.substr(dot + 1);
-}
-
-PictureFormat PictureFormatFor(const std::string& extension) {
-  const std::string lower = Lower(extension);
-  if (lower == "bmp")
-    return PictureFormat::Bitmap;
-  if (lower == "ico")
-    return PictureFormat::Icon;
-  if (lower == "wmf")
-    return PictureFormat::Wmf;
-  if (lower == "emf")
-    return PictureFormat::Emf;
-  if (lower == "jpg" || lower == "jpeg")
-    return PictureFormat::Jpeg;
-  if (lower == "gif")
-    return PictureFormat::Gif;
-  throw Error("Unknown picture file extension (." + extension + ")");
-}
 
 QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) {
   switch (format) {

@@ -6,18 +6,14 @@
 #include <span>
 #include <string>
 
+#include "engine/picture_format.h"
+
 namespace tw::media {
 
-// The picture format chosen by a file name's extension (letter case ignored).
-enum class PictureFormat { Bitmap, Icon, Wmf, Emf, Jpeg, Gif };
-
-// The extension of `path`: the text after the last "." that follows the last "/", "\" or ":";
-// empty when there is none.
-std::string PictureExtension(const std::string& path);
-
-// The format for an extension without its dot; throws tw::Error "Unknown picture file
-// extension (.%s)" for any other.
-PictureFormat PictureFormatFor(const std::string& extension);
+// Which format a file's extension means is a game rule; it lives with the engine's rules.
+using engine::PictureExtension;
+using engine::PictureFormat;
+using engine::PictureFormatFor;
 
 // Decodes a whole picture file held in memory. Throws tw::Error with the decoder's text.
 QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format);

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::media {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::platform {
 namespace {

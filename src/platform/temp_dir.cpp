@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/mem_ini_file.h"
 
 namespace tw::skin {

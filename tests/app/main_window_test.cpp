@@ -23,7 +23,7 @@
 #include "app/tfgra.h"
 #include "app/window_mask.h"
 #include "app_test_support.h"
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::app {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/animated_image.h"
 #include "app/still_image.h"
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::app {
 namespace {

@@ -70,12 +70,12 @@ TEST_F(LoaderTest, DefaultsOfTheHeader) {
 
 TEST_F(LoaderTest, DefaultSkinIsWrittenToTheTemporaryDirectory) {
   std::string path = WriteGame("game.mud", With({"Skin=missing.ski"}));
-  Game game{stage, {'d', 'e', 'f'}};
+  Game game_with_other_skin{stage, {'d', 'e', 'f'}};
   // A link planted at the name is replaced, the file it points to stays as it was.
   WriteFile("victim", "keep");
   std::filesystem::create_symlink(Path("victim"), Path("run/Zazud.ski"));
   // The bytes handed over are no archive: the load stops at the skin, after writing them.
-  EXPECT_THROW(game.Load(path), formats::ArchiveError);
+  EXPECT_THROW(game_with_other_skin.Load(path), formats::ArchiveError);
   std::ifstream in(Path("run/Zazud.ski"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "def");
   std::ifstream victim(Path("victim"));

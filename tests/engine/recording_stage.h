@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "engine/stage.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
 
 namespace tw::engine::testing {

@@ -98,8 +98,8 @@ TEST_P(DesVectorThroughEnvelope, FullBlockAndItsInverse) {
   EXPECT_EQ(Decipher(cipher, envelope), plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vectors, DesVectorThroughEnvelope, testing::ValuesIn(kDesVectors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DesVectorThroughEnvelope, testing::ValuesIn(kDesVectors),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TwoKeyTripleDes, IsEncipherK1DecipherK2EncipherK1) {
   // Built from single-DES steps so that swapped key halves or a wrong E/D order show.
@@ -138,11 +138,10 @@ TEST_P(CountByte, KeepsThatManyBytesOfTheFinalBlock) {
   EXPECT_EQ(out, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, CountByte, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255),
-                         [](const auto& info) {
-                           return info.param > 8
-                                      ? "count_" + std::to_string(info.param) + "_rejected"
-                                      : "count_" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Rows, CountByte, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255),
+                         [](const auto& row) {
+                           return row.param > 8 ? "count_" + std::to_string(row.param) + "_rejected"
+                                                : "count_" + std::to_string(row.param);
                          });
 
 // ---- Lengths -------------------------------------------------------------------------------

@@ -99,7 +99,7 @@ TEST_P(LookupTest, ReadString) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LookupTest, testing::ValuesIn(kLookupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
   const TMemIniFile ini = Parse(
@@ -135,7 +135,30 @@ TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
   EXPECT_EQ(ini.FindSection("a"), &sections[2]);
   EXPECT_EQ(ini.FindSection("b"), &sections[1]);
   EXPECT_EQ(ini.FindSection("C"), nullptr);
-  EXPECT_TRUE(ini.FileName().empty());
+}
+
+TEST(Model, FindEntryGivesTheEntryThatReadsUse) {
+  const TMemIniFile ini = Parse(
+      "[A]\n"       // 0
+      "k=first\n"   // 1
+      "[a]\n"       // 2
+      "K=second\n"  // 3
+      "k\n"         // 4: bare, never read
+      "k=third\n"   // 5
+      "k \n");      // 6: bare again
+  const auto* entry = ini.FindEntry("A", "k");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->value, "third");
+  EXPECT_EQ(entry->line, 5u);
+  EXPECT_EQ(ini.ReadString("A", "K", kDefault), entry->value);
+  EXPECT_EQ(ini.FindEntry("A", "missing"), nullptr);
+  EXPECT_EQ(ini.FindEntry("B", "k"), nullptr);
+  EXPECT_TRUE(
+      NamesEqual("\xA3\xF3"
+                 "d\x9F",
+                 "\xB3\xF3"
+                 "D\x9F"));  // Łódź, łódź
+  EXPECT_FALSE(NamesEqual("a", "ab"));
 }
 
 TEST(Model, RefillReplacesContentAndIndexes) {
@@ -298,7 +321,7 @@ TEST_P(IntegerTest, ReadInteger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IntegerTest, testing::ValuesIn(kIntegerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Integer, MissingKeyOrSectionGivesDefault) {
   const TMemIniFile ini = Parse("[S]\nA=5");
@@ -351,7 +374,7 @@ TEST_P(BoolTest, ReadBool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BoolTest, testing::ValuesIn(kBoolCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ExistsCase {
   const char* name;
@@ -383,7 +406,7 @@ TEST_P(ExistsTest, ValueExists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExistsTest, testing::ValuesIn(kExistsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct BinaryCase {
   const char* name;
@@ -421,7 +444,7 @@ TEST_P(BinaryTest, ReadBinaryStream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BinaryTest, testing::ValuesIn(kBinaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tw::formats

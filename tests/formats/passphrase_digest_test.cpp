@@ -37,12 +37,12 @@ struct RefState {
   unsigned key_index = 0;
   RefState() { key_bytes.fill(0x55); }
 
-  u32 Word(int i) const {
+  u32 Word(std::size_t i) const {
     return u32(key_bytes[4 * i]) | u32(key_bytes[4 * i + 1]) << 8 |
            u32(key_bytes[4 * i + 2]) << 16 | u32(key_bytes[4 * i + 3]) << 24;
   }
-  void SetWord(int i, u32 v) {
-    for (int k = 0; k < 4; ++k)
+  void SetWord(std::size_t i, u32 v) {
+    for (std::size_t k = 0; k < 4; ++k)
       key_bytes[4 * i + k] = std::uint8_t(v >> (8 * k));
   }
   void Feed(std::uint8_t x) {
@@ -141,8 +141,8 @@ TEST_P(DigestMatchesReference, SameSixteenBytes) {
   EXPECT_EQ(DigestPassphrase(GetParam().passphrase), RefDigest(GetParam().passphrase));
 }
 
-INSTANTIATE_TEST_SUITE_P(Passphrases, DigestMatchesReference, testing::ValuesIn(kDigestCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DigestMatchesReference, testing::ValuesIn(kDigestCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- State rules --------------------------------------------------------------------------
 

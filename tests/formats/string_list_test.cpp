@@ -59,7 +59,7 @@ TEST_P(LoadFromStreamTest, SplitsLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoadFromStreamTest, testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoadFromStream, LongTextKeepsEveryLine) {
   // Many lines of growing length catch a reservation or scanning slip on large scripts.
@@ -122,7 +122,7 @@ TEST_P(DelimitedTextTest, SplitsFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DelimitedTextTest, testing::ValuesIn(kDelimitedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DelimitedText, DefaultsAreCommaAndQuotationMark) {
   TStringList list;

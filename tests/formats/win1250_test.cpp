@@ -42,7 +42,7 @@ TEST_P(UpperTest, Win1250Upper) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UpperTest, testing::ValuesIn(kUpperCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Win1250, UpperCaseConvertsWholeText) {
   EXPECT_EQ(Win1250UpperCase("Za\xBF\xF3\xB3\xE6 g\xEA\x9C"
@@ -122,7 +122,7 @@ TEST_P(ToWin1250Test, Utf8ToWin1250) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ToWin1250Test, testing::ValuesIn(kToWin1250Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tw::formats

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/zip_bytes.h"
 #include "formats/zip_limits.h"
 #include "formats/zip_reader.h"
@@ -116,8 +116,8 @@ TEST_P(FixtureTest, ExtractsWhatThePlayerWouldRead) {
   EXPECT_EQ(result.code, c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealTools, FixtureTest, testing::ValuesIn(kFixtureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, FixtureTest, testing::ValuesIn(kFixtureCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ZipReader, LaterOfTwoSameNamedRecordsWins) {
   const Extraction result = Extract(ReadFixture("duplicate_names.ski"));
@@ -209,8 +209,8 @@ TEST_P(OpenTest, FindsTheEndRecordOrFailsWithCode28) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndRecord, OpenTest, testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, OpenTest, testing::ValuesIn(kOpenCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Damaged members: silent for the player, a reason for the tool ----
 
@@ -261,8 +261,8 @@ TEST_P(MemberTest, FailsSilentlyWithTheRightReason) {
   EXPECT_EQ(AsText(result.thrown), AsText(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Damaged, MemberTest, testing::ValuesIn(kMemberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, MemberTest, testing::ValuesIn(kMemberCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Limits ----
 

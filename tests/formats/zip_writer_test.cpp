@@ -74,8 +74,8 @@ TEST_P(PackTest, HeadersDescribeOneDeflatedMember) {
   EXPECT_EQ(ReadU32(archive, central + 42), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writer, PackTest, testing::ValuesIn(kPackCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, PackTest, testing::ValuesIn(kPackCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ZipWriter, EncryptedArchiveNeedsThePlayersPassword) {
   const Bytes archive = PackSkinArchive(SampleSkin(), true);

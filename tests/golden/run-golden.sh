@@ -14,11 +14,12 @@
 # path written as <tmp>, must equal DIR/expected.txt. Standard error (the error reports) is
 # merged into it in order.
 set -euo pipefail
+# shellcheck source=../scripts/lib/prelude.sh
+source "$(dirname "$0")/../scripts/lib/prelude.sh"
 tool=$1
 dir=$(cd "$2" && pwd)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 mkdir -p "$work/games" "$work/bin" "$work/tmp"
 mkdir -m 700 "$work/run"
 cp "$tool" "$work/bin/talewright-tool"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/gif_animation.h"
 #include "media/media_file.h"
 
@@ -54,6 +54,17 @@ void ExpectFrame(const GifAnimation& animation, int frame) {
     } else {
       EXPECT_EQ(pixel, want) << "frame " << frame << " pixel " << i << std::hex << " " << pixel;
     }
+  }
+}
+
+TEST(GifAnimationTest, InterlacedRowsLandInTheirPlaces) {
+  const GifAnimation animation = LoadGifAnimation(kData + "interlaced.gif");
+  const QRgb rows[] = {kRed,       kLime,      kBlue,      kYellow,   0xFF00FFFF,
+                       0xFFFF00FF, 0xFFFFFFFF, 0xFF000000, 0xFF7E7E7E};
+  ASSERT_EQ(animation.Canvas().size(), QSize(2, 9));
+  for (int y = 0; y < 9; ++y) {
+    EXPECT_EQ(animation.Canvas().pixel(0, y), rows[y]) << "row " << y;
+    EXPECT_EQ(animation.Canvas().pixel(1, y), rows[y]) << "row " << y;
   }
 }
 

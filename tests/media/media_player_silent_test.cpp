@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_player.h"
 
 namespace tw::media {

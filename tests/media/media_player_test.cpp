@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_player.h"
 
 namespace tw::media {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 #include "media/media_limits.h"
 #include "media/picture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::platform {
 namespace {

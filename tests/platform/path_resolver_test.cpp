@@ -43,7 +43,7 @@ class PathResolverTest : public ::testing::Test {
   std::string m_dir;
 };
 
-TEST_F(PathResolverTest, Cases) {
+TEST_F(PathResolverTest, EachWrittenNameFindsItsFile) {
   struct Case {
     const char* name;
     std::string written;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "formats/error.h"
+#include "base/error.h"
 
 namespace tw::platform {
 namespace {

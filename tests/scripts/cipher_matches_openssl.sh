@@ -5,18 +5,13 @@
 # decipher them back.
 # Usage: cipher_matches_openssl.sh TOOL [BUILD_DIR]
 set -u
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 if ! command -v openssl >/dev/null; then
-  echo "openssl command line not installed; skipping" >&2
-  exit 0
+  skip "openssl command line not installed"
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 key=$("$tool" key)
 
 for size in 0 1 7 8 9 15 16 17 40 1000; do
@@ -37,8 +32,4 @@ for size in 0 1 7 8 9 15 16 17 40 1000; do
   cmp -s "$plain" "$work/back-$size" || fail "decode of openssl output differs at size $size"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "cipher matches openssl: all passed"
+finish "cipher matches openssl: all passed"

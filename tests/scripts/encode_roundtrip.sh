@@ -4,14 +4,10 @@
 # for the envelope exits 1 with the error report text; wrong usage exits 2.
 # Usage: encode_roundtrip.sh TOOL [BUILD_DIR]
 set -u
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 
 for size in $(seq 0 40); do
   plain=$work/plain-$size
@@ -60,9 +56,12 @@ default_key=$("$tool" key)
 [[ "$default_key" =~ ^[0-9a-f]{32}$ ]] || fail "key printed '$default_key'"
 [ "$default_key" = "$("$tool" key wrzosiwrzosy)" ] || fail "default key is not the built-in one"
 [ "$("$tool" key | wc -c)" -eq 33 ] || fail "key output is not 32 digits and a newline"
+# "--" ends the options: "-h" after it is a passphrase like any other, not a call for help.
+dash_key=$("$tool" key -- -h)
+[[ "$dash_key" =~ ^[0-9a-f]{32}$ ]] || fail "key -- -h printed '$dash_key'"
+[ "$dash_key" != "$default_key" ] || fail "key -- -h gave the built-in passphrase's key"
+[ "$("$tool" key -- -x)" = "$("$tool" key -x)" ] || fail "key -- -x differs from key -x"
+[ "$("$tool" key --)" = "$default_key" ] || fail "key -- is not the built-in passphrase's key"
+"$tool" key -h | grep -q '^usage: talewright-tool key' || fail "key -h shows no help"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "encode/decode round trip: all passed"
+finish "encode/decode round trip: all passed"

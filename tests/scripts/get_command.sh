@@ -3,10 +3,10 @@
 # the exit statuses 0 (value printed), 1 (failure) and 2 (wrong usage).
 # Usage: get_command.sh TOOL_PATH BUILD_DIR
 set -u
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
-work=$(mktemp -d /tmp/tw-get-command-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
+make_work_dir
 
 ini=$work/fixture.ini
 # Windows-1250 bytes: \xA3\xF3d\x9F is "Łódź" in the section name, \xB9 is "ą" in a value.
@@ -38,18 +38,16 @@ expect() {
   got=$("$tool" get "$@" 2>"$work/stderr")
   rc=$?
   if [ "$rc" != "$status" ] || [ "$got" != "$(printf '%b' "$want")" ]; then
-    echo "FAIL $name: status $rc (want $status), output [$got] (want [$(printf '%b' "$want")])"
-    sed 's/^/  stderr: /' "$work/stderr"
-    failures=$((failures + 1))
+    fail "$name: status $rc (want $status), output [$got] (want [$(printf '%b' "$want")])"
+    sed 's/^/  stderr: /' "$work/stderr" >&2
   fi
 }
 
 # expect_stderr NAME PATTERN: the last run's standard error must match PATTERN (grep -E).
 expect_stderr() {
   if ! grep -Eq -- "$2" "$work/stderr"; then
-    echo "FAIL $1: stderr does not match /$2/:"
-    sed 's/^/  stderr: /' "$work/stderr"
-    failures=$((failures + 1))
+    fail "$1: stderr does not match /$2/:"
+    sed 's/^/  stderr: /' "$work/stderr" >&2
   fi
 }
 
@@ -106,8 +104,4 @@ else
   echo "note: no encode command; game-file cases skipped"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures case(s) failed"
-  exit 1
-fi
-echo "all get cases passed"
+finish "all get cases passed"

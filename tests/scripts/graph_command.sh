@@ -5,14 +5,10 @@
 # is missing; wrong usage exits 2.
 # Usage: graph_command.sh TOOL_PATH BUILD_DIR
 set -u
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
-work=$(mktemp -d /tmp/tw-graph-command-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 
 # Windows-1250: "\xA3\xF3d\x9F" is "Łódź". "Strych" is reached by nothing.
 printf '%b' \
@@ -81,8 +77,4 @@ grep -q 'not installed' "$work/stderr" || fail "missing dot message: $(cat "$wor
 "$tool" graph "$work/missing.ini" >/dev/null 2>&1
 [ $? = 1 ] || fail "missing game should exit 1"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "graph command: all checks passed"
+finish "graph command: all checks passed"

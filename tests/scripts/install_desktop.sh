@@ -6,15 +6,12 @@
 # completions, and the demo under the data directory, which the installed tool then plays.
 # Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done).
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 build=${2:?usage: install_desktop.sh TOOL BUILD_DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
+prefix=$work/prefix
 need_file() {
   [ -f "$prefix/$1" ] || fail "not installed: $1"
 }
@@ -93,7 +90,6 @@ done
 
 # The installed tool plays the installed demo to an ending, its media all found.
 if [ -x "$prefix/bin/talewright-tool" ] && [ -f "$prefix/$demo/demo.mud" ]; then
-  work=$(mktemp -d)
   mkdir -m 700 "$work/run"
   printf '3\nend\nno\n' > "$work/moves.txt"
   for game in demo.mud demo-jesien.mud; do
@@ -106,8 +102,6 @@ if [ -x "$prefix/bin/talewright-tool" ] && [ -f "$prefix/$demo/demo.mud" ]; then
     done
     if grep -q '\[error\]' <<<"$out"; then fail "$game: errors in the play-through"; fi
   done
-  rm -rf "$work"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "install: programs, launcher, file types, icons, metainfo, manual pages, completions and demo in place"
+finish "install: programs, launcher, file types, icons, metainfo, manual pages, completions and demo in place"

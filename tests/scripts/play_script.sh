@@ -4,12 +4,13 @@
 # play-through on its standard input.
 # Usage: play_script.sh TOOL BUILD_DIR
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 build_dir=$2
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 cmake --build "$build_dir" --target demo_game >/dev/null
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 mkdir -m 700 "$work/run"
 grep -v '^#' "$source_dir/tests/golden/demo_win/moves.txt" > "$work/moves.txt"
 

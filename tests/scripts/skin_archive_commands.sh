@@ -3,13 +3,13 @@
 # exit codes and messages for archives the player cannot or will not read.
 # Usage: skin_archive_commands.sh TOOL_PATH BUILD_DIR
 set -uo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 here=$(cd "$(dirname "$0")" && pwd)
 data=$here/../data/zip
 password=wrzosiwrzosykwitnielatemy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+make_work_dir
 passes=0
 
 check() {  # check NAME CONDITION...
@@ -18,8 +18,7 @@ check() {  # check NAME CONDITION...
   if "$@"; then
     passes=$((passes + 1))
   else
-    echo "FAIL: $name" >&2
-    failures=$((failures + 1))
+    fail "$name"
   fi
 }
 
@@ -88,5 +87,4 @@ for args in "skin-unpack" "skin-unpack a b c" "skin-pack $skin" "skin-pack $skin
   check "usage '$args' exits 2" test "$status" -eq 2
 done
 
-echo "$passes passed, $failures failed"
-test "$failures" -eq 0
+finish "skin archive commands: $passes checks passed"

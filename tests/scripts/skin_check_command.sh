@@ -4,15 +4,11 @@
 # the first colour error (exit 1) and keys that nothing reads.
 # Usage: skin_check_command.sh TOOL [BUILD_DIR]
 set -u
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 expect_line() {  # OUTPUT-FILE PATTERN (fixed text)
   grep -qF -- "$2" "$1" || fail "$(basename "$1"): missing line with '$2'"
 }
@@ -60,5 +56,4 @@ fi
 "$tool" skin-check "$work/missing.ski" 2>"$work/missing.err" && fail "missing file: exit 0"
 expect_line "$work/missing.err" "Cannot open file"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "skin-check: all checks passed"
+finish "skin-check: all checks passed"

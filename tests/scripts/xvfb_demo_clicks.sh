@@ -5,6 +5,8 @@
 # the window of its second variant.
 # Usage: xvfb_demo_clicks.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
@@ -12,8 +14,7 @@ if [ "${1:-}" != --inside ]; then
   build=${2:?usage: xvfb_demo_clicks.sh TOOL BUILD_DIR}
   program="$build/src/app/talewright"
   if [ ! -x "$program" ]; then
-    echo "skipped: $program is not built"
-    exit 0
+    skip "$program is not built"
   fi
   for file in demo.mud demo-jesien.mud; do
     [ -f "$root/demo/$file" ] || { echo "FAIL: demo/$file is not built" >&2; exit 1; }
@@ -22,19 +23,11 @@ if [ "${1:-}" != --inside ]; then
 fi
 
 program=$2
-work=$(mktemp -d)
+make_work_dir
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck disable=SC2016  # expanded when the script exits
+at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # The games are copied, so that one copy can lose its music.
 copy_demo() {  # copy_demo DIR

@@ -6,6 +6,8 @@
 # and answer its boxes; a click on the close button inside the outline ends the program.
 # Usage: xvfb_smoke.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
@@ -14,27 +16,18 @@ if [ "${1:-}" != --inside ]; then
   build=${2:?usage: xvfb_smoke.sh TOOL BUILD_DIR}
   program="$build/src/app/talewright"
   if [ ! -x "$program" ]; then
-    echo "skipped: $program is not built"
-    exit 0
+    skip "$program is not built"
   fi
   exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$program" "$tool"
 fi
 
 program=$2
 tool=$3
-work=$(mktemp -d)
+make_work_dir
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck disable=SC2016  # expanded when the script exits
+at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 run() {  # run SECONDS ARGS...: the program with a private temporary directory, on the X server
   local seconds=$1
   shift

@@ -349,9 +349,9 @@ TEST_P(CheckFindings, ReportsEachFaultWithItsLine) {
   EXPECT_EQ(run.status, HasError(c.findings) ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, CheckFindings, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CheckCase>& info) {
-                           return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Rows, CheckFindings, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CheckCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 // A game file is deciphered first, whatever the letter case of ".mud"; lines are those of the

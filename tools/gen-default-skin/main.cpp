@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "artwork.h"
-#include "formats/error.h"
+#include "base/error.h"
 #include "formats/zip_writer.h"
 #include "layout.h"
 #include "mono_bmp.h"

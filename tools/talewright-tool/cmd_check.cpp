@@ -6,28 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
-#include "game_check.h"
-#include "tool_files.h"
+#include "toolcore/game_check.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {
 
 int RunCheck(const std::vector<std::string>& args) {
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--") {
-      positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                        args.end());
-      break;
-    }
-    if (args[i].size() > 1 && args[i][0] == '-') {
-      throw UsageError{"unknown option " + args[i]};
-    }
-    positional.push_back(args[i]);
-  }
+  const std::vector<std::string> positional =
+      ParseArguments(args, {}, OtherDashed::kRefused).operands;
   if (positional.size() != 1) {
     throw UsageError{positional.empty() ? "missing GAME" : "too many arguments"};
   }

@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {
 
 // Reads IN whole, transforms it, and only then opens OUT, so a failure leaves OUT untouched.
-int RunCodec(const std::vector<std::string>& args, bool encode) {
+int RunCodec(const std::vector<std::string>& all_args, bool encode) {
+  const std::vector<std::string> args =
+      ParseArguments(all_args, {}, OtherDashed::kOperand).operands;
   if (args.empty() || args.size() > 2) {
     throw UsageError{args.empty() ? "missing input file" : "too many arguments"};
   }

@@ -11,17 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {
-
-constexpr std::string_view kGameExtension = ".mud";
 
 enum class ReadKind { kString, kInteger, kBool, kExists };
 
@@ -35,61 +33,56 @@ struct GetRequest {
   bool bool_default = false;
 };
 
-GetRequest ParseArguments(const std::vector<std::string>& args) {
-  GetRequest request;
-  std::vector<std::string> positional;
-  bool kind_given = false;
-  auto set_kind = [&](ReadKind kind) {
-    if (kind_given) {
-      throw UsageError{"--int, --bool and --exists exclude each other"};
-    }
-    kind_given = true;
-    request.kind = kind;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--int" || arg == "--bool") {
-      if (i + 1 >= args.size()) {
-        throw UsageError{arg + " needs a default value"};
-      }
-      const std::string& value = args[++i];
-      if (arg == "--int") {
-        set_kind(ReadKind::kInteger);
-        if (!formats::TryStrToInt(value, request.integer_default)) {
-          throw UsageError{"--int default is not an integer: " + value};
-        }
-      } else {
-        set_kind(ReadKind::kBool);
-        if (value != "0" && value != "1") {
-          throw UsageError{"--bool default must be 0 or 1"};
-        }
-        request.bool_default = value == "1";
-      }
-    } else if (arg == "--exists") {
-      set_kind(ReadKind::kExists);
-    } else if (arg == "--") {
-      positional.insert(positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                        args.end());
-      break;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-      throw UsageError{"unknown option " + arg};
-    } else {
-      positional.push_back(arg);
-    }
+constexpr std::string_view kIntOption = "--int";
+constexpr std::string_view kBoolOption = "--bool";
+constexpr std::string_view kExistsOption = "--exists";
+constexpr OptionSpec kOptions[] = {
+    {kIntOption, "a default value"}, {kBoolOption, "a default value"}, {kExistsOption, ""}};
+
+// The kind of read that the options ask for, with its default value in `request`.
+void ReadKindFromOptions(const Arguments& arguments, GetRequest& request) {
+  if (arguments.options.size() > 1) {
+    throw UsageError{"--int, --bool and --exists exclude each other"};
   }
+  if (const auto value = arguments.Value(kIntOption)) {
+    request.kind = ReadKind::kInteger;
+    if (!formats::TryStrToInt(*value, request.integer_default)) {
+      throw UsageError{"--int default is not an integer: " + *value};
+    }
+  } else if (const auto flag = arguments.Value(kBoolOption)) {
+    request.kind = ReadKind::kBool;
+    if (*flag != "0" && *flag != "1") {
+      throw UsageError{"--bool default must be 0 or 1"};
+    }
+    request.bool_default = *flag == "1";
+  } else if (arguments.Has(kExistsOption)) {
+    request.kind = ReadKind::kExists;
+  }
+}
+
+// FILE SECTION KEY, and DEFAULT for a string read.
+void OperandsIntoRequest(const std::vector<std::string>& operands, GetRequest& request) {
   const std::size_t most = request.kind == ReadKind::kString ? 4 : 3;
-  if (positional.size() < 3) {
+  if (operands.size() < 3) {
     throw UsageError{"missing arguments"};
   }
-  if (positional.size() > most) {
+  if (operands.size() > most) {
     throw UsageError{"too many arguments"};
   }
-  request.file = positional[0];
-  request.section = GameNameFromArgument(positional[1]);
-  request.key = GameNameFromArgument(positional[2]);
-  if (positional.size() == 4) {
-    request.string_default = positional[3];
+  request.file = operands[0];
+  request.section = GameNameFromArgument(operands[1]);
+  request.key = GameNameFromArgument(operands[2]);
+  if (operands.size() == 4) {
+    request.string_default = operands[3];
   }
+}
+
+GetRequest ParseGetArguments(const std::vector<std::string>& args) {
+  // "-5" is a default value or a name, not an option; only "--" words are.
+  const Arguments arguments = ParseArguments(args, kOptions, OtherDashed::kRefusedDoubled);
+  GetRequest request;
+  ReadKindFromOptions(arguments, request);
+  OperandsIntoRequest(arguments.operands, request);
   return request;
 }
 
@@ -109,7 +102,7 @@ void PrintLine(const std::string& text) {
 }
 
 int RunGet(const std::vector<std::string>& args) {
-  const GetRequest request = ParseArguments(args);
+  const GetRequest request = ParseGetArguments(args);
   const formats::TMemIniFile model = LoadModel(request.file);
   switch (request.kind) {
     case ReadKind::kString:

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
-#include "game_check.h"
-#include "game_graph.h"
-#include "tool_files.h"
+#include "toolcore/game_check.h"
+#include "toolcore/game_graph.h"
+#include "toolcore/tool_files.h"
 
 extern char** environ;
 
@@ -86,23 +86,10 @@ void RenderSvg(const std::string& dot_text) {
 }
 
 int RunGraph(const std::vector<std::string>& args) {
-  std::string format = "dot";
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--format") {
-      if (i + 1 >= args.size()) {
-        throw UsageError{"--format needs dot or svg"};
-      }
-      format = args[++i];
-    } else if (arg.starts_with("--format=")) {
-      format = arg.substr(9);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option " + arg};
-    } else {
-      positional.push_back(arg);
-    }
-  }
+  static constexpr OptionSpec kOptions[] = {{"--format", "dot or svg"}};
+  const Arguments arguments = ParseArguments(args, kOptions, OtherDashed::kRefused);
+  const std::string format = arguments.Value("--format").value_or("dot");
+  const std::vector<std::string>& positional = arguments.operands;
   if (format != "dot" && format != "svg") {
     throw UsageError{"unknown format " + format + " (dot or svg)"};
   }

@@ -12,12 +12,15 @@ namespace tw::tool {
 namespace {
 
 int RunKey(const std::vector<std::string>& args) {
-  if (args.size() > 1) {
+  // A passphrase may look like an option ("-h"); after "--" it is taken as it is.
+  const std::vector<std::string> operands =
+      ParseArguments(args, {}, OtherDashed::kOperand).operands;
+  if (operands.size() > 1) {
     throw UsageError{"too many arguments"};
   }
   // The argument's bytes are used as they are; no conversion to Windows-1250 happens here.
   formats::TLb3DES cipher;
-  cipher.DeriveKey(args.empty() ? std::string(formats::kGamePassphrase) : args[0]);
+  cipher.DeriveKey(operands.empty() ? std::string(formats::kGamePassphrase) : operands[0]);
   std::string hex;
   for (const std::uint8_t byte : cipher.GetKey()) {
     static constexpr char kDigits[] = "0123456789abcdef";

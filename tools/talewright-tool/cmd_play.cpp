@@ -5,21 +5,36 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
 #include "engine/game.h"
-#include "formats/error.h"
+#include "formats/text.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
-#include "terminal_stage.h"
+#include "toolcore/play_commands.h"
+#include "toolcore/terminal_stage.h"
 
 namespace tw::tool {
 namespace {
 
-using engine::ActionButton;
+struct PlayOptions {
+  std::string game_file;
+  std::string script;  // empty: commands come from standard input
+};
+
+PlayOptions ParsePlayArguments(const std::vector<std::string>& args) {
+  static constexpr OptionSpec kOptions[] = {{"--script", "a file"}};
+  // Anything else is the game, whatever it looks like, as the program takes its argument.
+  const Arguments arguments = ParseArguments(args, kOptions, OtherDashed::kOperand);
+  if (arguments.operands.empty())
+    throw UsageError{"no game given"};
+  if (arguments.operands.size() > 1)
+    throw UsageError{"unexpected argument '" + arguments.operands[1] + "'"};
+  return PlayOptions{arguments.operands[0], arguments.Value("--script").value_or("")};
+}
 
 // Runs one command of the player as the window's guard does: a failure ends the command and
 // is reported on standard error, as the program's report goes to a box; the play-through goes
@@ -34,163 +49,88 @@ bool Guarded(const std::function<void()>& action) {
   return false;
 }
 
-std::string InventoryLine(const engine::Game& game) {
-  std::string line = "inventory: ";
-  bool first = true;
-  for (const engine::InventoryEntry& entry : game.Inventory()) {
-    if (!first)
-      line += "|";
-    line += GameText(entry.caption);
-    first = false;
-  }
-  return line;
+// Program start: the argument is loaded at once; the main window is shown only when it names
+// an existing file as given and that file loaded, else the welcome window.
+void StartGame(PlaySession& session, const std::string& game_file) {
+  const bool exists = platform::FileExists(game_file);
+  session.game.SetGamePath(game_file);
+  const bool shown = Guarded([&] { session.game.Load(game_file); }) && exists;
+  session.stage.SetMainWindowVisible(shown);
+  session.stage.SetWelcomeVisible(!shown);
+  session.stage.Print(session.stage.ActionsLine());
 }
 
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = text.find_first_not_of(' ');
-  return begin == std::string::npos ? "" : text.substr(begin);
-}
-
-int RunPlay(const std::vector<std::string>& args) {
-  std::string game_file;
-  std::string script;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--script") {
-      if (i + 1 >= args.size())
-        throw UsageError{"--script needs a file"};
-      script = args[++i];
-    } else if (game_file.empty()) {
-      game_file = args[i];
-    } else {
-      throw UsageError{"unexpected argument '" + args[i] + "'"};
-    }
-  }
-  if (game_file.empty())
-    throw UsageError{"no game given"};
-
-  std::ifstream script_stream;
-  if (!script.empty()) {
-    // The script is named relative to where the tool was started; the game's load changes
-    // the current directory, so it is opened first.
-    script_stream.open(script, std::ios::binary);
-    if (!script_stream)
-      throw tw::Error("Cannot open file \"" + script + "\"");
-  }
-  std::istream& input = script.empty() ? std::cin : script_stream;
-  bool interactive = script.empty() && ::isatty(STDIN_FILENO);
-
-  const std::string start_directory = platform::CurrentDirectory();
-  CommandSource commands(input);
-  TerminalStage stage(stdout, commands);
-  auto skin = DefaultSkinArchive();
-  engine::Game game(stage, std::vector<std::uint8_t>(skin.begin(), skin.end()));
-  stage.SetGame(&game);
-  stage.SetInteractive(interactive);
-
-  if (interactive) {
-    stage.Print(
-        "Commands: 1-4 (choices), up down left right, ok (item), end, replay, endgame, "
-        "open PATH, info, readme, about, inv, quit.");
-  }
-  // Program start: the argument is loaded at once; the main window is shown only when it
-  // names an existing file as given and that file loaded, else the welcome window.
-  bool shown = platform::FileExists(game_file);
-  game.SetGamePath(game_file);
-  shown = Guarded([&] { game.Load(game_file); }) && shown;
-  stage.SetMainWindowVisible(shown);
-  stage.SetWelcomeVisible(!shown);
-  stage.Print(stage.ActionsLine());
-
-  struct Click {
-    ActionButton button;
-    void (engine::Game::*handler)();
-  };
-  const std::map<std::string, Click> clicks = {
-      {"1", {ActionButton::b1, &engine::Game::b1Click}},
-      {"2", {ActionButton::b2, &engine::Game::b2Click}},
-      {"3", {ActionButton::b3, &engine::Game::b3Click}},
-      {"4", {ActionButton::b4, &engine::Game::b4Click}},
-      {"up", {ActionButton::BG, &engine::Game::GClick}},
-      {"down", {ActionButton::BD, &engine::Game::DClick}},
-      {"left", {ActionButton::BL, &engine::Game::LClick}},
-      {"right", {ActionButton::BP, &engine::Game::PClick}},
-  };
-
+// Reads and runs commands until the input ends or the player quits.
+void RunCommands(PlaySession& session, CommandSource& commands, bool interactive) {
+  TerminalStage& stage = session.stage;
   for (;;) {
     if (interactive) {
       std::fputs("> ", stdout);
       std::fflush(stdout);
     }
-    std::string command;
-    if (!commands.Next(command))
+    std::string line;
+    if (!commands.Next(line))
       break;
     if (!interactive)
-      stage.Print("> " + command);
-    if (command == "quit")
-      break;
-
-    bool menu = stage.MainWindowVisible();  // the menu belongs to the main window
-    bool acted = true;
-    if (auto click = clicks.find(command); click != clicks.end()) {
-      acted = stage.CanClick(click->second.button);
-      if (acted)
-        Guarded([&] { (game.*(click->second.handler))(); });
-    } else if (command == "ok") {
-      acted = stage.CanClickItem();
-      if (acted)
-        Guarded([&] { game.Button1Click(); });
-    } else if (command == "end") {
-      acted = stage.CanClickEnd();
-      if (acted)
-        Guarded([&] { game.Button2Click(); });
-    } else if (command == "replay") {
-      acted = menu;
-      if (acted)
-        Guarded([&] { game.Zagrajponownie1Click(); });
-    } else if (command == "endgame") {
-      acted = menu;
-      if (acted)
-        Guarded([&] { game.Koniecgry1Click(); });
-    } else if (command == "info") {
-      acted = menu;
-      if (acted)
-        Guarded([&] { game.AutorClick(); });
-    } else if (command == "readme") {
-      acted = menu && stage.ReadmeEnabled();
-      if (acted)
-        Guarded([&] { game.ReadmeClick(); });
-    } else if (command == "about") {
-      acted = menu;
-      if (acted)
-        Guarded([&] { game.Oprogramie1Click(); });
-    } else if (command.rfind("open ", 0) == 0) {
-      // The welcome window's button and the menu's item run the same open command.
-      stage.SetPendingOpen(Trimmed(command.substr(5)), start_directory);
-      Guarded([&] { game.BitBtn1Click(); });
-    } else if (command == "inv") {
-      stage.Print(InventoryLine(game));
-      continue;
-    } else {
-      stage.Print("[unknown command: " + command + "]");
+      stage.Print("> " + line);
+    std::string argument;
+    const PlayCommand* command = FindPlayCommand(line, argument);
+    if (command == nullptr) {
+      stage.Print("[unknown command: " + line + "]");
       continue;
     }
-    if (!acted)
+    if (command->after == AfterCommand::kQuit)
+      break;
+    const bool available = !command->available || command->available(stage);
+    if (available)
+      Guarded([&] { command->run(session, argument); });
+    if (command->after == AfterCommand::kNothing)
+      continue;
+    if (!available)
       stage.Print("[not available]");
     stage.Print(stage.ActionsLine());
   }
+}
 
-  stage.Print("node: " + GameText(game.CurrentNode()));
-  stage.Print("score: " + std::to_string(game.Score()));
-  stage.Print("max: " + std::to_string(game.Maximum()));
-  stage.Print(InventoryLine(game));
+void PrintSummary(const PlaySession& session) {
+  session.stage.Print("node: " + GameText(session.game.CurrentNode()));
+  session.stage.Print("score: " + std::to_string(session.game.Score()));
+  session.stage.Print("max: " + std::to_string(session.game.Maximum()));
+  session.stage.Print(InventoryLine(session.game));
+}
+
+int RunPlay(const std::vector<std::string>& args) {
+  const PlayOptions options = ParsePlayArguments(args);
+  std::ifstream script_stream;
+  if (!options.script.empty()) {
+    // The script is named relative to where the tool was started; the game's load changes
+    // the current directory, so it is opened first.
+    script_stream.open(options.script, std::ios::binary);
+    if (!script_stream)
+      throw tw::Error("Cannot open file \"" + options.script + "\"");
+  }
+  std::istream& input = options.script.empty() ? std::cin : script_stream;
+  const bool interactive = options.script.empty() && ::isatty(STDIN_FILENO);
+
+  CommandSource commands(input);
+  TerminalStage stage(stdout, commands);
+  const auto skin = DefaultSkinArchive();
+  engine::Game game(stage, std::vector<std::uint8_t>(skin.begin(), skin.end()));
+  stage.SetGame(&game);
+  stage.SetInteractive(interactive);
+  PlaySession session{game, stage, platform::CurrentDirectory()};
+
+  if (interactive)
+    stage.Print(PlayCommandsHelp());
+  StartGame(session, options.game_file);
+  RunCommands(session, commands, interactive);
+  PrintSummary(session);
   return 0;
 }
 
 const Registration kRegistration{
     Command{"play", "GAME [--script FILE]",
-            "play a game in the terminal; commands: 1-4 up down left right ok end replay endgame "
-            "open PATH info readme about inv quit",
-            RunPlay}};
+            "play a game in the terminal; commands: " + PlayCommandNames(), RunPlay}};
 
 }  // namespace
 }  // namespace tw::tool

@@ -9,18 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {
 
-constexpr const char* kPlainOption = "--plain";
+constexpr std::string_view kPlainOption = "--plain";
 
-int SkinUnpack(const std::vector<std::string>& args) {
+int SkinUnpack(const std::vector<std::string>& all_args) {
+  const std::vector<std::string> args =
+      ParseArguments(all_args, {}, OtherDashed::kOperand).operands;
   if (args.empty() || args.size() > 2) {
     throw UsageError{"expected an archive and at most one output file"};
   }
@@ -62,17 +64,10 @@ tw::formats::DosTimestamp Now() {
 }
 
 int SkinPack(const std::vector<std::string>& args) {
-  std::vector<std::string> paths;
-  bool encrypt = true;
-  for (const std::string& arg : args) {
-    if (arg == kPlainOption) {
-      encrypt = false;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option " + arg};
-    } else {
-      paths.push_back(arg);
-    }
-  }
+  static constexpr OptionSpec kOptions[] = {{kPlainOption, ""}};
+  const Arguments arguments = ParseArguments(args, kOptions, OtherDashed::kRefused);
+  const std::vector<std::string>& paths = arguments.operands;
+  const bool encrypt = !arguments.Has(kPlainOption);
   if (paths.size() != 2) {
     throw UsageError{"expected a skin file and an output archive"};
   }

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 #include "formats/win1250.h"
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
 #include "skin/skin_schema.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 namespace {
@@ -158,7 +158,9 @@ bool NumberOrFlag(Property property) {
   }
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& all_args) {
+  const std::vector<std::string> args =
+      ParseArguments(all_args, {}, OtherDashed::kOperand).operands;
   if (args.size() != 1) {
     throw UsageError{"one skin archive or skin file expected"};
   }

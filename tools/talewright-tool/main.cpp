@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "command.h"
-#include "formats/error.h"
 #include "resources/program_info.h"
 
 namespace tw::tool {

@@ -12,6 +12,9 @@ convert hall.bmp -quality 95 -sampling-factor 1x1 hall.jpg
 convert hall.bmp -quality 95 -sampling-factor 1x1 -interlace JPEG progressive.jpg
 convert hall.bmp -colorspace CMYK -quality 95 -sampling-factor 1x1 cmyk.jpg
 convert hall.bmp hall.gif
+# Nine rows of different colours stored interlaced, so that every pass of the row order shows.
+convert -size 2x1 xc:red xc:lime xc:blue xc:yellow xc:cyan xc:magenta xc:white xc:black \
+  xc:gray -append -interlace GIF interlaced.gif
 cp hall.gif hall.GIF
 cp hall.bmp hall.png      # a picture whose extension no loader takes
 cp hall.bmp hall          # no extension at all

@@ -1,11 +1,11 @@
-#include "terminal_stage.h"
+#include "toolcore/terminal_stage.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "formats/error.h"
+#include "base/error.h"
+#include "engine/game_rules.h"
+#include "engine/picture_format.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
 
@@ -15,64 +15,15 @@ namespace {
 using engine::ActionButton;
 using engine::ActionPage;
 
-// Picture formats that the main window's still-picture page reads, by extension.
-constexpr const char* kStillPictureExtensions[] = {"bmp", "ico",  "wmf", "emf",
-                                                   "jpg", "jpeg", "gif"};
-
-// Keys of the game-information window, in its order.
-constexpr const char* kGameInfoKeys[] = {"Nazwa", "Xywa", "Imie", "Nazw", "Miasto", "Mail",
-                                         "WWW",   "Tlen", "GG",   "Opis", "Data"};
-
-bool IsValidUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t extra = c < 0x80         ? 0
-                        : (c >> 5) == 6  ? 1
-                        : (c >> 4) == 14 ? 2
-                        : (c >> 3) == 30 ? 3
-                                         : 9;
-    if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
-      return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
-        return false;
-    }
-    i += 1 + extra;
-  }
-  return true;
-}
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-    ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-    --end;
-  return text.substr(begin, end - begin);
-}
-
-std::string LowerExtension(const std::string& path) {
-  std::size_t dot = path.find_last_of('.');
-  std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && slash > dot))
-    return "";
-  std::string extension = path.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-int ButtonIndex(ActionButton button) {
-  return static_cast<int>(button);
+std::size_t ButtonIndex(ActionButton button) {
+  return static_cast<std::size_t>(button);
 }
 
 }  // namespace
 
 void PrintErrorReport(const std::string& message) {
   // The stage flushes each line it prints, so both streams stay in order on a shared terminal.
-  std::fprintf(stderr, "[error] %s\n", DisplayText(tw::ErrorReportText(message)).c_str());
+  std::fprintf(stderr, "[error] %s\n", formats::TerminalText(tw::ErrorReportText(message)).c_str());
   std::fflush(stderr);
 }
 
@@ -80,8 +31,16 @@ std::string GameText(const std::string& text) {
   return formats::Win1250ToUtf8(text);
 }
 
-std::string DisplayText(const std::string& text) {
-  return IsValidUtf8(text) ? text : formats::Win1250ToUtf8(text);
+std::string InventoryLine(const engine::Game& game) {
+  std::string line = "inventory: ";
+  bool first = true;
+  for (const engine::InventoryEntry& entry : game.Inventory()) {
+    if (!first)
+      line += "|";
+    line += GameText(entry.caption);
+    first = false;
+  }
+  return line;
 }
 
 bool CommandSource::Next(std::string& command) {
@@ -93,7 +52,7 @@ bool CommandSource::Next(std::string& command) {
         break;
       }
     }
-    line = Trim(line);
+    line = formats::TrimBlanks(line);
     if (!line.empty()) {
       command = line;
       return true;
@@ -111,7 +70,7 @@ void TerminalStage::Print(const std::string& line) const {
 bool TerminalStage::CanClick(ActionButton button) const {
   if (!m_main_visible)
     return false;
-  bool choice = ButtonIndex(button) < 4;
+  const bool choice = engine::MoveOf(button).direction.empty();
   ActionPage page = choice ? ActionPage::Syt : ActionPage::Kierunki;
   return m_page == page && m_visible[ButtonIndex(button)];
 }
@@ -135,19 +94,17 @@ std::string TerminalStage::ActionsLine() const {
   };
   switch (m_page) {
     case ActionPage::Syt:
-      for (int i = 0; i < 4; ++i) {
-        if (m_visible[i])
-          add(std::to_string(i + 1) + ") " + GameText(m_labels[i]));
+      for (const engine::MoveKeys& move : engine::MovesOf(engine::NodeType::kChoices)) {
+        if (m_visible[ButtonIndex(move.button)])
+          add(std::to_string(move.number) + ") " + GameText(m_labels[ButtonIndex(move.button)]));
       }
       break;
-    case ActionPage::Kierunki: {
-      const char* names[] = {"up", "down", "left", "right"};
-      for (int i = 0; i < 4; ++i) {
-        if (m_visible[4 + i])
-          add(names[i]);
+    case ActionPage::Kierunki:
+      for (const engine::MoveKeys& move : engine::MovesOf(engine::NodeType::kDirections)) {
+        if (m_visible[ButtonIndex(move.button)])
+          add(std::string(move.direction));
       }
       break;
-    }
     case ActionPage::Przedm:
       add("ok");
       break;
@@ -188,33 +145,26 @@ void TerminalStage::ClearAnimation() {}
 void TerminalStage::LoadAnimation(const std::string& path) {
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
-  Print("[animation: " + DisplayText(path) + "]");
+  Print("[animation: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::LoadStillPicture(const std::string& path) {
-  std::string extension = LowerExtension(path);
-  if (std::find(std::begin(kStillPictureExtensions), std::end(kStillPictureExtensions),
-                extension) == std::end(kStillPictureExtensions)) {
-    std::size_t dot = path.find_last_of('.');
-    std::size_t slash = path.find_last_of('/');
-    std::string written = (dot == std::string::npos || (slash != std::string::npos && slash > dot))
-                              ? ""
-                              : path.substr(dot + 1);
-    throw tw::Error("Unknown picture file extension (." + written + ")");
-  }
+  // The format is judged first, as the main window does: an unknown kind is reported even for
+  // a missing file.
+  engine::PictureFormatFor(engine::PictureExtension(path));
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
-  Print("[picture: " + DisplayText(path) + "]");
+  Print("[picture: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::PlaySound(const std::string& path) {
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open the sound file " + path);
-  Print("[sound: " + DisplayText(path) + "]");
+  Print("[sound: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::PlayMusic(const std::string& path) {
-  Print("[music: " + DisplayText(path) + "]");
+  Print("[music: " + formats::TerminalText(path) + "]");
 }
 
 void TerminalStage::StopMusic() {
@@ -243,8 +193,9 @@ void TerminalStage::AddInventoryEntry(const std::string& caption, const std::str
                                       const std::string& description) {
   AnnounceFastNode();
   m_inventory.push_back(caption);
-  std::string icon = icon_path.empty() || !platform::FileExists(icon_path) ? "placeholder"
-                                                                           : DisplayText(icon_path);
+  std::string icon = icon_path.empty() || !platform::FileExists(icon_path)
+                         ? "placeholder"
+                         : formats::TerminalText(icon_path);
   Print("[inventory +] " + GameText(caption) + " (icon: " + icon +
         "; description: " + GameText(description) + ")");
 }
@@ -308,18 +259,18 @@ void TerminalStage::SetReadmeEnabled(bool enabled) {
 }
 
 void TerminalStage::ShowReadme(const std::string& path) {
-  Print("[readme: " + DisplayText(path) + "]");
+  Print("[readme: " + formats::TerminalText(path) + "]");
   formats::TStringList lines;
   lines.LoadFromStream(platform::ReadWholeFile(path));
   for (const std::string& line : lines.Lines) {
-    Print(line.empty() ? "|" : "| " + DisplayText(line));
+    Print(line.empty() ? "|" : "| " + formats::TerminalText(line));
   }
 }
 
 void TerminalStage::ShowGameInfo(const formats::TMemIniFile& game) {
   Print("[game info]");
-  for (const char* key : kGameInfoKeys) {
-    std::string value = game.ReadString("Projekt", key, "");
+  for (const std::string_view key : engine::keys::kGameInfo) {
+    std::string value = game.ReadString(engine::keys::kHeader, key, "");
     if (!value.empty())
       Print("  " + std::string(key) + ": " + GameText(value));
   }
@@ -334,7 +285,7 @@ std::string TerminalStage::ChooseGameFile() {
   m_pending_open.clear();
   // The open dialog only lets an existing file through.
   if (!platform::FileExists(chosen)) {
-    Print("[open: no such file: " + DisplayText(m_pending_shown) + "]");
+    Print("[open: no such file: " + formats::TerminalText(m_pending_shown) + "]");
     return "";
   }
   return chosen;

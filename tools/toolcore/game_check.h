@@ -6,7 +6,7 @@
 
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 namespace tw::tool {
 

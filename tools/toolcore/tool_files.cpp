@@ -1,4 +1,4 @@
-#include "tool_files.h"
+#include "toolcore/tool_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,9 @@
 #include <iostream>
 #include <string_view>
 
+#include "base/error.h"
 #include "formats/cipher.h"
-#include "formats/error.h"
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
 
@@ -33,32 +34,21 @@ std::vector<std::uint8_t> ReadAll(std::streambuf* buffer) {
   return bytes;
 }
 
-// Whether `text` is well-formed UTF-8 and holds at least one character beyond ASCII.
-bool IsUtf8BeyondAscii(std::string_view text) {
-  bool beyond_ascii = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + length > text.size())
-      return false;
-    for (int k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
-        return false;
-    }
-    beyond_ascii = beyond_ascii || length > 1;
-    i += length;
+// Whether `path` names a game file: it ends in ".mud", in any letter case.
+bool HasGameExtension(const std::string& path) {
+  if (path.size() < kGameExtension.size()) {
+    return false;
   }
-  return beyond_ascii;
+  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
+  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
 }
 
 }  // namespace
 
 std::string GameNameFromArgument(const std::string& argument) {
-  return IsUtf8BeyondAscii(argument) ? formats::Utf8ToWin1250(argument) : argument;
+  return formats::IsUtf8BeyondAscii(argument) ? formats::Utf8ToWin1250(argument) : argument;
 }
 
 std::vector<std::uint8_t> ReadInput(const std::string& name) {
@@ -89,16 +79,6 @@ void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes
   if (!file) {
     throw tw::Error("Cannot write file " + name);
   }
-}
-
-bool HasGameExtension(const std::string& path) {
-  if (path.size() < kGameExtension.size()) {
-    return false;
-  }
-  const std::string_view tail = std::string_view(path).substr(path.size() - kGameExtension.size());
-  return std::equal(tail.begin(), tail.end(), kGameExtension.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
 }
 
 formats::TStringList LoadGameLines(const std::string& path) {

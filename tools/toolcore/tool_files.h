@@ -24,9 +24,6 @@ void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes
 // else, raw Windows-1250 bytes included, is taken as it is.
 std::string GameNameFromArgument(const std::string& argument);
 
-// Whether `path` names a game file: it ends in ".mud", in any letter case.
-bool HasGameExtension(const std::string& path);
-
 // The lines of a game script as the player reads them: a game file is deciphered first, any
 // other file is taken as plain INI text. Throws what reading or deciphering throws.
 formats::TStringList LoadGameLines(const std::string& path);

@@ -110,8 +110,7 @@ class TerminalStage : public engine::Stage {
 void PrintErrorReport(const std::string& message);
 // Text of the game (Windows-1250) as UTF-8.
 std::string GameText(const std::string& text);
-// A path or a message as UTF-8: kept when it is valid UTF-8 already, else taken as
-// Windows-1250.
-std::string DisplayText(const std::string& text);
+// "inventory: " and the names of the entries that `game` holds, separated by "|".
+std::string InventoryLine(const engine::Game& game);
 
 }  // namespace tw::tool

@@ -1,0 +1,50 @@
+# shellcheck shell=bash
+# The shared start of the shell tests: tests/scripts/*.sh and tests/golden/run-golden.sh source
+# it first. It leaves the shell options alone, so each script keeps its own `set` line.
+#
+#   make_work_dir    sets $work to a fresh private directory, removed when the script exits
+#   at_exit COMMAND  runs COMMAND when the script exits, before $work is removed
+#   fail MESSAGE     reports one failure on standard error and counts it in $failures
+#   finish SUMMARY   exits 1 after "N failure(s)" when anything failed, else prints SUMMARY
+#   skip REASON      ends the script as skipped: it cannot run here (a program is missing)
+
+failures=0
+work=""
+tw_exit_commands=()
+
+tw_on_exit() {
+  local command
+  for command in "${tw_exit_commands[@]}"; do
+    eval "$command" || true  # cleaning up never changes the script's result
+  done
+  if [ -n "$work" ]; then
+    rm -rf "$work"
+  fi
+}
+trap tw_on_exit EXIT
+
+make_work_dir() {
+  work=$(mktemp -d)
+}
+
+at_exit() {
+  tw_exit_commands+=("$1")
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)" >&2
+    exit 1
+  fi
+  echo "$1"
+}
+
+skip() {
+  echo "skipped: $*"
+  exit 0
+}

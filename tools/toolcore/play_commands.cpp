@@ -1,0 +1,130 @@
+#include "toolcore/play_commands.h"
+
+#include <array>
+
+#include "engine/game_rules.h"
+#include "formats/text.h"
+
+namespace tw::tool {
+namespace {
+
+using engine::ActionButton;
+using engine::Game;
+
+// The engine's handler of each move's button, in the order of ActionButton.
+constexpr std::array<void (Game::*)(), engine::kMoves.size()> kMoveHandlers = {
+    &Game::b1Click, &Game::b2Click, &Game::b3Click, &Game::b4Click,
+    &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
+};
+
+// A command of the main window's menu: there while the main window is shown.
+PlayCommand MenuCommand(std::string name, void (Game::*handler)()) {
+  return PlayCommand{
+      std::move(name), "", "", [](const TerminalStage& stage) { return stage.MainWindowVisible(); },
+      [handler](PlaySession& session, const std::string&) { (session.game.*handler)(); }};
+}
+
+std::vector<PlayCommand> MakePlayCommands() {
+  std::vector<PlayCommand> commands;
+  for (const engine::MoveKeys& move : engine::kMoves) {
+    const bool choice = move.direction.empty();
+    const ActionButton button = move.button;
+    const auto handler = kMoveHandlers[static_cast<std::size_t>(button)];
+    commands.push_back(PlayCommand{
+        choice ? std::to_string(move.number) : std::string(move.direction), "",
+        choice ? "choices" : "directions",
+        [button](const TerminalStage& stage) { return stage.CanClick(button); },
+        [handler](PlaySession& session, const std::string&) { (session.game.*handler)(); }});
+  }
+  commands.push_back(
+      PlayCommand{"ok", "", "item", [](const TerminalStage& stage) { return stage.CanClickItem(); },
+                  [](PlaySession& session, const std::string&) { session.game.Button1Click(); }});
+  commands.push_back(
+      PlayCommand{"end", "", "", [](const TerminalStage& stage) { return stage.CanClickEnd(); },
+                  [](PlaySession& session, const std::string&) { session.game.Button2Click(); }});
+  commands.push_back(MenuCommand("replay", &Game::Zagrajponownie1Click));
+  commands.push_back(MenuCommand("endgame", &Game::Koniecgry1Click));
+  // The welcome window's button and the menu's item run the same open command.
+  commands.push_back(
+      PlayCommand{"open", "PATH", "", {}, [](PlaySession& session, const std::string& path) {
+                    session.stage.SetPendingOpen(path, session.start_directory);
+                    session.game.BitBtn1Click();
+                  }});
+  commands.push_back(MenuCommand("info", &Game::AutorClick));
+  PlayCommand readme = MenuCommand("readme", &Game::ReadmeClick);
+  readme.available = [](const TerminalStage& stage) {
+    return stage.MainWindowVisible() && stage.ReadmeEnabled();
+  };
+  commands.push_back(std::move(readme));
+  commands.push_back(MenuCommand("about", &Game::Oprogramie1Click));
+  commands.push_back(PlayCommand{"inv",
+                                 "",
+                                 "",
+                                 {},
+                                 [](PlaySession& session, const std::string&) {
+                                   session.stage.Print(InventoryLine(session.game));
+                                 },
+                                 AfterCommand::kNothing});
+  commands.push_back(PlayCommand{"quit", "", "", {}, {}, AfterCommand::kQuit});
+  return commands;
+}
+
+std::string Shown(const PlayCommand& command) {
+  return command.argument.empty() ? command.name
+                                  : command.name + " " + std::string(command.argument);
+}
+
+// Every command: the eight moves (choices by number, directions by word), the item and end
+// buttons, the menu commands, the open command, the inventory listing and quit.
+const std::vector<PlayCommand>& PlayCommands() {
+  static const std::vector<PlayCommand> commands = MakePlayCommands();
+  return commands;
+}
+
+}  // namespace
+
+const PlayCommand* FindPlayCommand(const std::string& line, std::string& argument) {
+  for (const PlayCommand& command : PlayCommands()) {
+    if (command.argument.empty()) {
+      if (line == command.name) {
+        argument.clear();
+        return &command;
+      }
+    } else if (line.size() > command.name.size() && line.starts_with(command.name) &&
+               line[command.name.size()] == ' ') {
+      argument = std::string(formats::TrimBlanks(line.substr(command.name.size() + 1)));
+      return &command;
+    }
+  }
+  return nullptr;
+}
+
+std::string PlayCommandsHelp() {
+  const std::vector<PlayCommand>& commands = PlayCommands();
+  std::string help = "Commands: ";
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const PlayCommand& command = commands[i];
+    const bool group_goes_on =
+        i + 1 < commands.size() && !command.group.empty() && commands[i + 1].group == command.group;
+    help += Shown(command);
+    if (group_goes_on) {
+      help += " ";
+      continue;
+    }
+    if (!command.group.empty()) {
+      help += " (" + std::string(command.group) + ")";
+    }
+    help += i + 1 < commands.size() ? ", " : ".";
+  }
+  return help;
+}
+
+std::string PlayCommandNames() {
+  std::string names;
+  for (const PlayCommand& command : PlayCommands()) {
+    names += (names.empty() ? "" : " ") + Shown(command);
+  }
+  return names;
+}
+
+}  // namespace tw::tool
