@@ -1,9 +1,11 @@
 #include "app/item_icon.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 #include "app/tfgra.h"
+#include "media/media_limits.h"
+#include "platform/files.h"
 #include "skin/builtin_pictures.h"
 
 namespace tw::app {
@@ -17,9 +19,18 @@ QImage PlaceholderIcon(const QImage& bitmap) {
 }
 
 QImage LoadItemIcon(const std::string& path, const QImage& placeholder) {
-  if (!path.empty()) {
+  // Read as every media file is (never blocking, with its size limit), then decoded from
+  // memory; any failure gives the placeholder.
+  const platform::RegularFileRead read =
+      path.empty() ? platform::RegularFileRead{}
+                   : platform::TryReadRegularFile(path, media::kMaxMediaFileBytes);
+  if (!path.empty() && read.problem == platform::ReadProblem::None) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(read.bytes.data()),
+                                               static_cast<qsizetype>(read.bytes.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     // Only Windows icon files count, whatever the file's name says.
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), "ico");
+    QImageReader reader(&buffer, "ico");
     reader.setDecideFormatFromContent(false);
     QImage icon = reader.read();
     if (!icon.isNull()) {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/file_limits.h"
 #include "engine/texts.h"
 #include "formats/string_list.h"
 #include "formats/zip_reader.h"
@@ -68,7 +69,7 @@ void Game::Load(const std::string& given_path) {
   }
 
   // 4-7. Read, decipher and split into lines.
-  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(read_path);
+  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(read_path, kMaxGameFileBytes);
   m_des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   m_des.DecipherStream(enciphered, plain);
@@ -123,7 +124,7 @@ void Game::LoadSkin(const std::string& path) {
   m_skin_model.Clear();
   if (platform::FileExists(path)) {
     formats::TAbUnZipper archive;
-    archive.Open(platform::ReadWholeFile(path));
+    archive.Open(platform::ReadWholeFile(path, kMaxSkinFileBytes));
     std::vector<std::uint8_t> skin_file;
     archive.ExtractMember(texts::kSkinMember, skin_file);
     archive.Close();

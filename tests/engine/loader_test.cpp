@@ -1,6 +1,9 @@
 // The loader: its steps in order, where each failure ends it, and what it leaves behind.
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "engine/file_limits.h"
 #include "engine/game_fixture.h"
 #include "formats/zip_reader.h"
 
@@ -163,6 +166,42 @@ TEST_F(LoaderTest, DamagedGameFileStopsBeforeTheModelChanges) {
   EXPECT_THROW(game.Load(Path("short.mud")), formats::ECipherException);
   EXPECT_EQ(stage.calls, (Calls{"ClearInventory"}));
   EXPECT_EQ(game.GameModel().ReadString("Projekt", "Nazwa", ""), "Good");
+}
+
+// A game comes from anywhere: what it names as its skin, or what stands in the game file's
+// place, may be endless or never answer. Each is refused at once with a message naming it.
+TEST_F(LoaderTest, HostileGameAndSkinFilesAreRefusedWithoutReading) {
+  ASSERT_EQ(::mkfifo(Path("pipe.mud").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe.ski").c_str(), 0600), 0);
+  WriteFile("giant.mud", "x");
+  std::filesystem::resize_file(Path("giant.mud"), 1024 * 1024 * 1024);  // sparse
+  WriteFile("giant.ski", "x");
+  std::filesystem::resize_file(Path("giant.ski"), kMaxSkinFileBytes + 1);
+  struct Case {
+    const char* name;
+    std::string game;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"game_is_a_fifo", Path("pipe.mud"),
+       "Cannot open file \"" + Path("pipe.mud") + "\". It is not a regular file"},
+      {"game_of_one_gib", Path("giant.mud"),
+       "File \"" + Path("giant.mud") + "\" is too large (1024 MiB; at most 64 MiB)"},
+      {"skin_is_dev_zero", WriteGame("zero.mud", With({"Skin=/dev/zero"})),
+       "Cannot open file \"/dev/zero\". It is not a regular file"},
+      {"skin_is_a_fifo", WriteGame("fifo.mud", With({"Skin=pipe.ski"})),
+       "Cannot open file \"pipe.ski\". It is not a regular file"},
+      {"skin_over_the_limit", WriteGame("big.mud", With({"Skin=giant.ski"})),
+       "File \"giant.ski\" is too large (65 MiB; at most 64 MiB)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      game.Load(c.game);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const tw::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/file_limits.h"
 #include "formats/error.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
@@ -303,8 +304,13 @@ void TerminalStage::SetReadmeEnabled(bool enabled) {
 
 void TerminalStage::ShowReadme(const std::string& path) {
   Print("[readme: " + DisplayText(path) + "]");
+  // A long readme is shown cut, as the main window's viewer shows it.
+  const platform::RegularFileRead read =
+      platform::TryReadRegularFile(path, engine::kMaxReadmeBytes, platform::Oversize::KeepStart);
+  if (read.problem != platform::ReadProblem::None)
+    throw tw::Error(platform::ReadProblemMessage(path, read, engine::kMaxReadmeBytes));
   formats::TStringList lines;
-  lines.LoadFromStream(platform::ReadWholeFile(path));
+  lines.LoadFromStream(read.bytes);
   for (const std::string& line : lines.Lines) {
     Print(line.empty() ? "|" : "| " + DisplayText(line));
   }
