@@ -87,9 +87,7 @@ void Game::Load(const std::string& given_path) {
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
   } else {
-    std::string default_skin = platform::UserTempDirectory() + std::string(texts::kDefaultSkinName);
-    platform::WriteDefaultSkin(default_skin, m_default_skin);
-    LoadSkin(default_skin);
+    LoadDefaultSkin();
   }
 
   // 12-13. Score and maximum.
@@ -123,16 +121,35 @@ void Game::Load(const std::string& given_path) {
 void Game::LoadSkin(const std::string& path) {
   m_skin_model.Clear();
   if (platform::FileExists(path)) {
-    formats::TAbUnZipper archive;
-    archive.Open(platform::ReadWholeFile(path, kMaxSkinFileBytes));
-    std::vector<std::uint8_t> skin_file;
-    archive.ExtractMember(texts::kSkinMember, skin_file);
-    archive.Close();
-    formats::TStringList lines;
-    lines.LoadFromStream(skin_file);
-    m_skin_model.SetStrings(std::move(lines));
+    ReadSkinArchive(platform::ReadWholeFile(path, kMaxSkinFileBytes));
   }
   m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::LoadDefaultSkin() {
+  // The built-in skin is written out as "Zazud.ski" in the user's private temporary folder.
+  // That folder may be unusable (planted by someone else, full, read-only); the built-in skin
+  // is used all the same, read from the bytes in memory, which are what the file would hold
+  // and cannot have been changed on disk since.
+  try {
+    platform::WriteUserTempFile(std::string(texts::kDefaultSkinName), m_default_skin);
+  } catch (const tw::Error&) {
+    // Nothing is written; the skin below does not need the file.
+  }
+  m_skin_model.Clear();
+  ReadSkinArchive(m_default_skin);
+  m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
+  formats::TAbUnZipper archive;
+  archive.Open(std::move(archive_bytes));
+  std::vector<std::uint8_t> skin_file;
+  archive.ExtractMember(texts::kSkinMember, skin_file);
+  archive.Close();
+  formats::TStringList lines;
+  lines.LoadFromStream(skin_file);
+  m_skin_model.SetStrings(std::move(lines));
 }
 
 void Game::BitBtn1Click() {

@@ -82,6 +82,12 @@ class Game {
   // Empties the skin model, fills it from the archive at `path` when that file exists, and
   // applies it.
   void LoadSkin(const std::string& path);
+  // LoadSkin for the built-in skin: writes it out as "Zazud.ski" in the user's temporary
+  // folder when it can, and reads it from memory either way.
+  void LoadDefaultSkin();
+  // Fills the (empty) skin model from the skin file of a skin archive held in memory; throws
+  // what opening the archive throws.
+  void ReadSkinArchive(std::vector<std::uint8_t> archive_bytes);
 
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;

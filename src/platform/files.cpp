@@ -178,33 +178,48 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
   return std::move(read.bytes);
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty() || path.back() == '/')
-    throw tw::Error(SaveFailure(path));
-  std::string directory = DirectoryOf(path);
-  std::string base = path.substr(directory.size());
+void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
+                           std::span<const std::uint8_t> bytes, const std::string& shown_path) {
+  if (name.empty() || name.find('/') != std::string::npos)
+    throw tw::Error(SaveFailure(shown_path));
   std::random_device seed;
   std::mt19937_64 random(seed());
 
   int fd = -1;
   std::string temporary;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
-    temporary = directory + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+    temporary = "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
                 std::to_string(random() % 1000000007u);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::openat(directory_fd, temporary.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST)
       break;
   }
   if (fd < 0)
-    throw tw::Error(SaveFailure(path));
+    throw tw::Error(SaveFailure(shown_path));
 
   bool ok = WriteAll(fd, bytes);
   ok = (::close(fd) == 0) && ok;
-  // rename() replaces a link at `path` by the new file; it never writes through it.
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw tw::Error(SaveFailure(path));
+  // rename replaces a link at the name by the new file; it never writes through it.
+  if (!ok || ::renameat(directory_fd, temporary.c_str(), directory_fd, name.c_str()) != 0) {
+    ::unlinkat(directory_fd, temporary.c_str(), 0);
+    throw tw::Error(SaveFailure(shown_path));
   }
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (path.empty() || path.back() == '/')
+    throw tw::Error(SaveFailure(path));
+  const std::string directory = DirectoryOf(path);
+  const int directory_fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd < 0)
+    throw tw::Error(SaveFailure(path));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{directory_fd};
+  WriteFileAtomicallyIn(directory_fd, path.substr(directory.size()), bytes, path);
 }
 
 void WriteDefaultSkin(const std::string& path, std::span<const std::uint8_t> bytes) {

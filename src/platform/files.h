@@ -64,6 +64,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
 // "PATH" file" on any failure; the old file is then unchanged.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// WriteFileAtomically for the file `name` (no "/") in the directory open as `directory_fd`,
+// which the caller has checked and keeps open; `shown_path` names the file in the message.
+void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
+                           std::span<const std::uint8_t> bytes, const std::string& shown_path);
+
 // Writes the built-in default skin archive's bytes to `path`, as WriteFileAtomically.
 void WriteDefaultSkin(const std::string& path, std::span<const std::uint8_t> bytes);
 

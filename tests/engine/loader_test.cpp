@@ -1,5 +1,8 @@
 // The loader: its steps in order, where each failure ends it, and what it leaves behind.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -202,6 +205,86 @@ TEST_F(LoaderTest, HostileGameAndSkinFilesAreRefusedWithoutReading) {
       EXPECT_EQ(std::string(e.what()), c.message) << c.name;
     }
   }
+}
+
+// The default skin when the private temporary folder cannot take it: the built-in skin is
+// still used (read from memory), and nothing is written through a link or into a folder that
+// is not the user's.
+class DefaultSkinFallbackTest : public LoaderTest {
+ protected:
+  void SetUp() override {
+    LoaderTest::SetUp();
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", Path("tmp").c_str(), 1);
+    std::filesystem::create_directory(Path("tmp"));
+    std::filesystem::create_directory(Path("elsewhere"));
+    m_private = Path("tmp/talewright-" + std::to_string(::getuid()));
+    m_game_path = WriteGame("game.mud", With({"Nazwa=Gra"}));
+  }
+  void TearDown() override {
+    ::unsetenv("TMPDIR");
+    LoaderTest::TearDown();
+  }
+
+  // Loads the game with the default skin of the engine fixtures' archive: its skin file says
+  // Width=640, so the skin model tells whether the built-in skin was used.
+  void LoadAndExpectBuiltinSkin() {
+    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/engine/skin_with_keys.ski",
+                     std::ios::binary);
+    std::vector<std::uint8_t> builtin((std::istreambuf_iterator<char>(in)), {});
+    Game with_builtin{stage, builtin};
+    ASSERT_NO_THROW(with_builtin.Load(m_game_path));
+    EXPECT_EQ(with_builtin.SkinModel().ReadInteger("Main", "Width", 0), 640);
+    EXPECT_EQ(stage.calls.back(), "SelectActionPage Koniec") << "the load went on to Start";
+  }
+  bool Empty(const std::string& dir) const { return std::filesystem::is_empty(Path(dir)); }
+
+  std::string m_private;
+  std::string m_game_path;
+};
+
+TEST_F(DefaultSkinFallbackTest, FolderPlantedAsALinkIsNotWrittenThrough) {
+  std::filesystem::create_directory_symlink(Path("elsewhere"), m_private);
+  LoadAndExpectBuiltinSkin();
+  EXPECT_TRUE(Empty("elsewhere"));
+}
+
+TEST_F(DefaultSkinFallbackTest, FolderOfAnotherUserIsNotWrittenInto) {
+  if (::getuid() != 0)
+    GTEST_SKIP() << "giving a folder away needs root";
+  std::filesystem::create_directory(m_private);
+  ASSERT_EQ(::chown(m_private.c_str(), 12345, 12345), 0);
+  LoadAndExpectBuiltinSkin();
+  EXPECT_TRUE(std::filesystem::is_empty(m_private));
+}
+
+TEST_F(DefaultSkinFallbackTest, FullFolderLeavesNothingBehind) {
+  // A file size limit makes every write past a few bytes fail, as a full disk does.
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = before;
+  tiny.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  LoadAndExpectBuiltinSkin();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_TRUE(std::filesystem::is_empty(m_private)) << "no temporary file is left";
+}
+
+TEST_F(DefaultSkinFallbackTest, ReadOnlyFolder) {
+  if (::getuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders";
+  std::filesystem::create_directory(m_private);
+  ::chmod(m_private.c_str(), 0500);
+  LoadAndExpectBuiltinSkin();
+  ::chmod(m_private.c_str(), 0700);
+  EXPECT_TRUE(std::filesystem::is_empty(m_private));
+}
+
+TEST_F(DefaultSkinFallbackTest, UsableFolderStillGetsTheFile) {
+  LoadAndExpectBuiltinSkin();
+  EXPECT_TRUE(std::filesystem::exists(m_private + "/Zazud.ski"));
 }
 
 }  // namespace
