@@ -45,7 +45,7 @@ void Game::SetGamePath(const std::string& path) {
 
 void Game::Load(const std::string& given_path) {
   // 1. Empty the inventory.
-  m_inventory.clear();
+  m_inventory.Clear();
   m_image_count = 0;
   m_stage.ClearInventory();
 

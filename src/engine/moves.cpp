@@ -29,7 +29,7 @@ void Game::Move(int number, const char* target_key) {
   add_points();
   if (m_game_model.ReadBool(node, "W" + n + "U", false)) {
     int index = FindItem(required);
-    m_inventory.erase(m_inventory.begin() + index);
+    m_inventory.RemoveAt(static_cast<std::size_t>(index));
     m_stage.RemoveInventoryEntry(index);
   }
   Dalej(m_game_model.ReadString(node, target_key, ""));
