@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "app/long_lines.h"
 #include "engine/file_limits.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
@@ -46,7 +47,7 @@ bool ReadmeViewer::Open(const std::string& path) {
   QString text = QString::fromStdString(formats::Win1250ToUtf8(raw));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  m_text->setPlainText(text);
+  m_text->setPlainText(WithLongLinesCut(text));
   setWindowTitle(QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName());
   return true;
 }

@@ -20,6 +20,7 @@
 #include "app/error_guard.h"
 #include "app/image_button.h"
 #include "app/item_icon.h"
+#include "app/long_lines.h"
 #include "app/menu_look.h"
 #include "app/readme_viewer.h"
 #include "app/still_image.h"
@@ -414,7 +415,8 @@ void TFGra::SetText(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     text.append(FromWin1250(line));
   }
-  Op1->setPlainText(text.join(QLatin1Char('\n')));
+  // A line too long to lay out quickly reaches the box cut into shorter lines.
+  Op1->setPlainText(WithLongLinesCut(text.join(QLatin1Char('\n'))));
 }
 
 void TFGra::SelectPicturePage(engine::PicturePage page) {
