@@ -371,6 +371,10 @@ TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
   }
   EXPECT_TRUE(Guarded(nullptr, [] {}));
   EXPECT_EQ(boxes.Records().size(), 3u);
+  // A failed allocation says so in words, not as "std::bad_alloc.".
+  EXPECT_FALSE(Guarded(nullptr, [] { throw std::bad_alloc(); }));
+  ASSERT_EQ(boxes.Records().size(), 4u);
+  EXPECT_EQ(boxes.Records().back().text, QStringLiteral("Out of memory."));
 }
 
 TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {

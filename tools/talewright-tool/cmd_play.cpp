@@ -29,7 +29,8 @@ void Guarded(const std::function<void()>& action) {
   } catch (const std::exception& e) {
     // The error report goes to standard error, as the program's report goes to a box; the
     // stage flushes each line, so both streams stay in order on a shared terminal.
-    std::fprintf(stderr, "[error] %s\n", DisplayText(tw::ErrorReportText(e.what())).c_str());
+    std::fprintf(stderr, "[error] %s\n",
+                 DisplayText(tw::ErrorReportText(tw::FailureMessage(e))).c_str());
     std::fflush(stderr);
   }
 }
