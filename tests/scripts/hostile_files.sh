@@ -32,7 +32,6 @@ expect_error() {  # expect_error NAME GAME MESSAGE
   fi
 }
 expect_error game_is_a_fifo pipe.mud "Cannot open file \"$work/pipe.mud\". It is not a regular file."
-# ")" sorts below ".", so the report adds no full stop here.
 # ")" sorts below ".", so the report adds no full stop to this one.
 expect_error game_of_one_gib giant.mud "File \"$work/giant.mud\" is too large (1024 MiB; at most 64 MiB)"
 expect_error skin_is_dev_zero zero.mud "Cannot open file \"/dev/zero\". It is not a regular file."
