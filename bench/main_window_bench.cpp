@@ -73,6 +73,40 @@ void BM_LineOfWords(benchmark::State& state) {
 }
 BENCHMARK(BM_LineOfWords)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same long line as a choice label and as the banner's text (an item's name).
+void BM_LongLabels(benchmark::State& state) {
+  auto window = ShownWindow();
+  const std::string line = LongLine(static_cast<std::size_t>(state.range(0)), false);
+  for (auto _ : state) {
+    window->SetChoiceLabel(1, line);
+    window->ShowBanner(line);
+    window->repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_LongLabels)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// An item whose name is one long line, as the inventory shows it under its icon.
+void BM_LongItemName(benchmark::State& state) {
+  auto window = ShownWindow();
+  const std::string line = LongLine(static_cast<std::size_t>(state.range(0)), false);
+  for (auto _ : state) {
+    window->ClearInventory();
+    window->AddInventoryEntry(line, "", "");
+    window->LP->repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_LongItemName)
+    ->Arg(32 << 10)
+    ->Arg(64 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_InventoryEntries(benchmark::State& state) {
   auto window = ShownWindow();
   const int items = static_cast<int>(state.range(0));

@@ -63,4 +63,8 @@ QString WithLongLinesCut(const QString& text) {
   return result;
 }
 
+QString ShortText(const QString& text) {
+  return text.size() <= kMaxShortText ? text : text.left(kMaxShortText);
+}
+
 }  // namespace tw::app

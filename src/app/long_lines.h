@@ -16,4 +16,13 @@ inline constexpr qsizetype kMaxTextBoxLine = 8192;
 // characters.
 QString WithLongLinesCut(const QString& text);
 
+// Texts shown whole in a label, a message box or the window caption are cut to this many
+// characters. No real title, label, item name or question comes near it, and no screen shows
+// more of one line; laying one out costs about 8 us a character, so a title of a few
+// megabytes would hold a message box for minutes.
+inline constexpr qsizetype kMaxShortText = 4096;
+
+// `text` cut to kMaxShortText characters (unchanged when shorter).
+QString ShortText(const QString& text);
+
 }  // namespace tw::app

@@ -1,6 +1,8 @@
 // Long node texts: a line too long to lay out quickly reaches the text box cut into shorter
 // lines, while ordinary texts reach it exactly as they are (and so wrap and look as before).
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -88,6 +90,33 @@ TEST(NodeText, OrdinaryTextReachesTheBoxUnchanged) {
   EXPECT_EQ(
       window.Op1->toPlainText(),
       QStringLiteral("Pierwsza linia, dość długa, by się zawinąć w polu tekstu.\n\nTrzecia."));
+}
+
+// A game title of megabytes in the replay question held the box for seconds a megabyte (about
+// 8 us a character): labels, boxes and the caption get at most kMaxShortText characters, and
+// ordinary texts all of theirs.
+TEST(ShortTexts, GameTextsInLabelsBoxesAndCaptionAreCut) {
+  TFGra window({});
+  test::ModalScript boxes;
+  const std::string huge(1 << 20, 'N');
+  engine::Stage& stage = window;
+  stage.SetChoiceLabel(1, huge);
+  stage.ShowBanner(huge);
+  stage.SetCaption(huge);
+  stage.AddInventoryEntry(huge, "", huge);
+  stage.AskYesNo(huge);
+  EXPECT_EQ(window.s1->text().size(), kMaxShortText);
+  EXPECT_EQ(window.LM->text().size(), kMaxShortText);
+  EXPECT_EQ(window.windowTitle().size(), kMaxShortText);
+  EXPECT_EQ(window.LP->item(0)->text().size(), kMaxShortText);
+  ASSERT_EQ(boxes.Records().size(), 1u);
+  EXPECT_EQ(boxes.Records()[0].text.size(), kMaxShortText);
+
+  stage.SetChoiceLabel(2, "Id\x9F do m\xB3yna");
+  stage.AskYesNo("Czy chcesz uruchomi\xE6 \"Gra\" jeszcze raz?");
+  EXPECT_EQ(window.s2->text(), QStringLiteral("Idź do młyna"));
+  EXPECT_EQ(boxes.Records().back().text,
+            QStringLiteral("Czy chcesz uruchomić \"Gra\" jeszcze raz?"));
 }
 
 TEST(ReadmeViewerText, LongLineIsCutToo) {
