@@ -16,7 +16,7 @@
 
 #include "engine/game.h"
 #include "engine/stage.h"
-#include "formats/cipher.h"
+#include "item_chain_game.h"
 
 namespace {
 
@@ -51,36 +51,12 @@ class NullStage : public tw::engine::Stage {
   void ApplySkin(const tw::formats::TMemIniFile&) override {}
 };
 
-// Writes the enciphered game of `items` chained fast item nodes into `folder`.
-std::string WriteItemChainGame(const std::string& folder, int items) {
-  std::string text = "[Projekt]\r\nNazwa=Items\r\n";
-  for (int i = 0; i < items; ++i) {
-    const std::string name = i == 0 ? "Start" : "N" + std::to_string(i);
-    text += "[" + name + "]\r\nTyp=I\r\nFast=1\r\nNP=Item" + std::to_string(i) +
-            "\r\nJump=" + (i + 1 < items ? "N" + std::to_string(i + 1) : std::string("End")) +
-            "\r\n";
-  }
-  text += "[End]\r\nTyp=E\r\n[@Items]\r\n";
-  for (int i = 0; i < items; ++i)
-    text += "Item" + std::to_string(i) + "=%\"Item number " + std::to_string(i) + "\"\r\n";
-  tw::formats::TLb3DES des;
-  des.DeriveKey(tw::formats::kGamePassphrase);
-  std::vector<std::uint8_t> enciphered;
-  des.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                     enciphered);
-  const std::string path = folder + "/items.mud";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(enciphered.data()),
-             static_cast<std::streamsize>(enciphered.size()));
-  return path;
-}
-
 void BM_LoadItemChain(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   char pattern[] = "/tmp/tw-item-bench-XXXXXX";
   const std::string folder = ::mkdtemp(pattern);
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-  const std::string path = WriteItemChainGame(folder, items);
+  const std::string path = bench::WriteItemChainGame(folder, items);
   const std::string before = std::filesystem::current_path();
   NullStage stage;
   tw::engine::Game game(stage, {});

@@ -9,11 +9,16 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tfgra.h"
+#include "engine/game.h"
+#include "item_chain_game.h"
 
 namespace {
 
@@ -104,6 +109,31 @@ void BM_LongItemName(benchmark::State& state) {
 BENCHMARK(BM_LongItemName)
     ->Arg(32 << 10)
     ->Arg(64 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The whole of handing out items in the main window: the engine's item steps, the inventory
+// entries with their icons, and a banner for each.
+void BM_LoadItemChainInWindow(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  char pattern[] = "/tmp/tw-window-bench-XXXXXX";
+  const std::string folder = ::mkdtemp(pattern);
+  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  const std::string path = bench::WriteItemChainGame(folder, items);
+  const std::string before = std::filesystem::current_path();
+  auto window = ShownWindow();
+  for (auto _ : state) {
+    window->GameSession().Load(path);
+    QApplication::processEvents();
+  }
+  if (window->LP->count() != items)
+    state.SkipWithError("not every item was handed out");
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadItemChainInWindow)
+    ->Arg(5000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
