@@ -1,6 +1,8 @@
 // The loader: its steps in order, where each failure ends it, and what it leaves behind.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -273,13 +275,54 @@ TEST_F(DefaultSkinFallbackTest, FullFolderLeavesNothingBehind) {
 }
 
 TEST_F(DefaultSkinFallbackTest, ReadOnlyFolder) {
-  if (::getuid() == 0)
-    GTEST_SKIP() << "root writes into read-only folders";
-  std::filesystem::create_directory(m_private);
-  ::chmod(m_private.c_str(), 0500);
-  LoadAndExpectBuiltinSkin();
-  ::chmod(m_private.c_str(), 0700);
-  EXPECT_TRUE(std::filesystem::is_empty(m_private));
+  // Root writes into read-only folders, so as root the load runs in a child process that has
+  // become an unprivileged user, in a folder of that user.
+  constexpr uid_t kNobody = 65534;
+  const bool as_root = ::getuid() == 0;
+  const std::string home = as_root ? Path("nobody") : Path("self");
+  std::filesystem::create_directories(home + "/tmp");
+  std::filesystem::copy_file(m_game_path, home + "/game.mud");
+  const uid_t user = as_root ? kNobody : ::getuid();
+  const std::string private_dir = home + "/tmp/talewright-" + std::to_string(user);
+  std::filesystem::create_directory(private_dir);
+  if (as_root) {
+    ::chmod(m_dir.c_str(), 0711);  // the user may pass through the fixture's folder
+    for (const std::string& path : {home, home + "/tmp", home + "/game.mud", private_dir})
+      ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  ::chmod(private_dir.c_str(), 0500);
+  std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/engine/skin_with_keys.ski", std::ios::binary);
+  const std::vector<std::uint8_t> builtin((std::istreambuf_iterator<char>(in)), {});
+
+  // Returns 0 when the built-in skin was used and nothing was written.
+  const auto load = [&]() -> int {
+    ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+    RecordingStage child_stage;
+    Game with_builtin{child_stage, builtin};
+    try {
+      with_builtin.Load(home + "/game.mud");
+    } catch (const std::exception&) {
+      return 1;
+    }
+    if (with_builtin.SkinModel().ReadInteger("Main", "Width", 0) != 640)
+      return 2;
+    return std::filesystem::is_empty(private_dir) ? 0 : 3;
+  };
+  if (!as_root) {
+    EXPECT_EQ(load(), 0);
+  } else {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+      ::_exit(dropped ? load() : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 load failed, 2 other skin, 3 file written, 4 no user";
+  }
+  ::chmod(private_dir.c_str(), 0700);
 }
 
 TEST_F(DefaultSkinFallbackTest, UsableFolderStillGetsTheFile) {
