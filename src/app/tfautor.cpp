@@ -9,6 +9,7 @@
 #include "app/gradient.h"
 #include "app/info_window.h"
 #include "app/screen_fit.h"
+#include "app/long_lines.h"
 #include "formats/mem_ini_file.h"
 #include "formats/win1250.h"
 
@@ -25,11 +26,13 @@ constexpr std::string_view kSection = "Projekt";
 const QString kFontFamily = QStringLiteral("Verdana");
 const QString kCopyHint = QStringLiteral("Kopiuj do schowka");
 
-// A header value as the widgets show it: Windows-1250 bytes to Unicode.
+// A header value as the widgets show it: Windows-1250 bytes to Unicode, cut where no screen
+// could show more.
 QString HeaderValue(const formats::TMemIniFile& game, std::string_view key,
                     std::string_view default_value) {
-  return QString::fromStdString(
-      formats::Win1250ToUtf8(game.ReadString(kSection, key, default_value)));
+  const std::string value = game.ReadString(kSection, key, default_value);
+  return ShortText(QString::fromStdString(
+      formats::Win1250ToUtf8(std::string_view(value).substr(0, kMaxShortText))));
 }
 
 QLabel* BoldLabel(QWidget* parent, int x, int y) {

@@ -23,6 +23,7 @@
 #include "app/help_window.h"
 #include "app/image_button.h"
 #include "app/item_icon.h"
+#include "app/long_lines.h"
 #include "app/menu_look.h"
 #include "app/readme_viewer.h"
 #include "app/screen_fit.h"
@@ -49,6 +50,11 @@ constexpr int kBannerIconSide = 25;
 
 QString FromWin1250(const std::string& text) {
   return QString::fromStdString(formats::Win1250ToUtf8(text));
+}
+
+// A game's text for a label, a box or the caption: cut where no screen could show more.
+QString ShortFromWin1250(const std::string& text) {
+  return ShortText(FromWin1250(text.substr(0, kMaxShortText)));
 }
 
 QLabel* MakeLabel(QWidget* parent, const QPoint& position, bool transparent) {
@@ -476,7 +482,8 @@ void TFGra::SetText(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     text.append(FromWin1250(line));
   }
-  Op1->setPlainText(text.join(QLatin1Char('\n')));
+  // A line too long to lay out quickly reaches the box cut into shorter lines.
+  Op1->setPlainText(WithLongLinesCut(text.join(QLatin1Char('\n'))));
 }
 
 void TFGra::SelectPicturePage(engine::PicturePage page) {
@@ -593,7 +600,7 @@ void TFGra::SetChoiceLabel(int index, const std::string& text) {
     return;
   }
   QLabel* label = labels[index - 1];
-  label->setText(FromWin1250(text));
+  label->setText(ShortFromWin1250(text));
   label->adjustSize();
   // Screen readers announce the choice by its label.
   buttons[index - 1]->setAccessibleName(
@@ -609,9 +616,10 @@ void TFGra::ClearInventory() {
 void TFGra::AddInventoryEntry(const std::string& caption, const std::string& icon_path,
                               const std::string& description) {
   ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder));
-  auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(ImList.back())), FromWin1250(caption));
+  auto* item =
+      new QListWidgetItem(QIcon(QPixmap::fromImage(ImList.back())), ShortFromWin1250(caption));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setData(Qt::UserRole, FromWin1250(description));
+  item->setData(Qt::UserRole, ShortFromWin1250(description));
   item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));
   LP->addItem(item);
 }
@@ -623,19 +631,19 @@ void TFGra::RemoveInventoryEntry(int index) {
 }
 
 void TFGra::ShowBanner(const std::string& text) {
-  ShowBanner(FromWin1250(text));
+  ShowBanner(ShortFromWin1250(text));
 }
 
 void TFGra::ShowInformation(const std::string& text) {
-  ShowInformationBox(this, FromWin1250(text));
+  ShowInformationBox(this, ShortFromWin1250(text));
 }
 
 bool TFGra::AskYesNo(const std::string& text) {
-  return AskYesNoBox(this, FromWin1250(text));
+  return AskYesNoBox(this, ShortFromWin1250(text));
 }
 
 void TFGra::SetCaption(const std::string& caption) {
-  setWindowTitle(FromWin1250(caption));
+  setWindowTitle(ShortFromWin1250(caption));
 }
 
 void TFGra::SetMainWindowVisible(bool visible) {

@@ -130,10 +130,12 @@ class SkinApplier {
   }
 
  private:
-  // Guarded: a bitmap that does not load switches the mask off and keeps the window's size.
+  // Guarded: a bitmap that does not load switches the mask off and keeps the window's size;
+  // so does one larger than a screen can show, which would size the window to it.
   void ApplyMask(const std::vector<std::uint8_t>& bytes) {
     const QImage bitmap = skin::DecodeSkinBmp(bytes);
-    if (bitmap.isNull()) {
+    if (bitmap.isNull() || bitmap.width() > skin::kMaxWindowSide ||
+        bitmap.height() > skin::kMaxWindowSide) {
       m_window.Mask->SetActive(false);
       return;
     }

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/file_limits.h"
 #include "engine/game_rules.h"
 #include "engine/media_step.h"
 #include "engine/texts.h"
@@ -83,9 +84,7 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
   } else {
-    std::string default_skin = platform::UserTempDirectory() + std::string(texts::kDefaultSkinName);
-    platform::WriteDefaultSkin(default_skin, m_default_skin);
-    LoadSkin(default_skin);
+    LoadDefaultSkin();
   }
 
   // 12-13. Score and maximum.
@@ -118,13 +117,13 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
 }
 
 void Game::ClearInventory() {
-  m_inventory.clear();
+  m_inventory.Clear();
   m_image_count = 0;
   m_stage.ClearInventory();
 }
 
 formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
-  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path);
+  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path, kMaxGameFileBytes);
   m_des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   m_des.DecipherStream(enciphered, plain);
@@ -143,16 +142,35 @@ formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
 void Game::LoadSkin(const std::string& path) {
   m_skin_model.Clear();
   if (platform::FileExists(path)) {
-    formats::TAbUnZipper archive;
-    archive.Open(platform::ReadWholeFile(path));
-    std::vector<std::uint8_t> skin_file;
-    archive.ExtractMember(texts::kSkinMember, skin_file);
-    archive.Close();
-    formats::TStringList lines;
-    lines.LoadFromStream(skin_file);
-    m_skin_model.SetStrings(std::move(lines));
+    ReadSkinArchive(platform::ReadWholeFile(path, kMaxSkinFileBytes));
   }
   m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::LoadDefaultSkin() {
+  // The built-in skin is written out as "Zazud.ski" in the user's private temporary folder.
+  // That folder may be unusable (planted by someone else, full, read-only); the built-in skin
+  // is used all the same, read from the bytes in memory, which are what the file would hold
+  // and cannot have been changed on disk since.
+  try {
+    platform::WriteUserTempFile(std::string(texts::kDefaultSkinName), m_default_skin);
+  } catch (const tw::Error&) {
+    // Nothing is written; the skin below does not need the file.
+  }
+  m_skin_model.Clear();
+  ReadSkinArchive(m_default_skin);
+  m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
+  formats::TAbUnZipper archive;
+  archive.Open(std::move(archive_bytes));
+  std::vector<std::uint8_t> skin_file;
+  archive.ExtractMember(texts::kSkinMember, skin_file);
+  archive.Close();
+  formats::TStringList lines;
+  lines.LoadFromStream(skin_file);
+  m_skin_model.SetStrings(std::move(lines));
 }
 
 void Game::BitBtn1Click() {

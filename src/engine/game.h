@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "engine/game_rules.h"
+#include "engine/inventory_list.h"
 #include "engine/stage.h"
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 
 namespace tw::engine {
-
-// One inventory entry: the item's name, its image's position in `ImList`, its description.
-struct InventoryEntry {
-  std::string caption;
-  int image_index = 0;
-  std::string description;
-};
 
 // The session and everything that moves it: loading a game, showing nodes, the moves, the
 // inventory and the end of a play-through. Shows things only through the stage. Failures are
@@ -75,7 +69,7 @@ class Game {
   std::int32_t Score() const { return m_score; }
   std::int32_t Maximum() const { return m_maximum; }
   bool ScoreReport() const { return m_score_report; }
-  const std::vector<InventoryEntry>& Inventory() const { return m_inventory; }
+  const std::vector<InventoryEntry>& Inventory() const { return m_inventory.Entries(); }
   const formats::TMemIniFile& GameModel() const { return m_game_model; }
   const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
 
@@ -102,6 +96,12 @@ class Game {
   // deciphered, or holds neither a "Projekt" nor a "Start" section; changes nothing of the
   // session.
   formats::TMemIniFile ReadGameFile(const std::string& path);
+  // LoadSkin for the built-in skin: writes it out as "Zazud.ski" in the user's temporary
+  // folder when it can, and reads it from memory either way.
+  void LoadDefaultSkin();
+  // Fills the (empty) skin model from the skin file of a skin archive held in memory; throws
+  // what opening the archive throws.
+  void ReadSkinArchive(std::vector<std::uint8_t> archive_bytes);
 
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;
@@ -115,7 +115,7 @@ class Game {
   std::int32_t m_score = 0;
   std::int32_t m_maximum = 0;
   bool m_score_report = false;
-  std::vector<InventoryEntry> m_inventory;
+  InventoryList m_inventory;
   int m_image_count = 0;
 };
 

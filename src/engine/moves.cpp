@@ -30,7 +30,7 @@ void Game::Move(const MoveKeys& move) {
   add_points();
   if (m_game_model.ReadBool(node, move.uses_up_key, false)) {
     int index = FindItem(required);
-    m_inventory.erase(m_inventory.begin() + index);
+    m_inventory.RemoveAt(static_cast<std::size_t>(index));
     m_stage.RemoveInventoryEntry(index);
   }
   Dalej(m_game_model.ReadString(node, move.target_key, ""));

@@ -23,6 +23,10 @@ bool IsBlank(char c) {
 
 void TStringList::LoadFromStream(std::span<const std::uint8_t> bytes) {
   Lines.clear();
+  // An empty span may carry no buffer at all, and memchr must never see a null pointer.
+  if (bytes.empty()) {
+    return;
+  }
   const char* const begin = reinterpret_cast<const char*>(bytes.data());
   // Everything after the first NUL is ignored, so the text is cut there once.
   const void* const nul = std::memchr(begin, kNul, bytes.size());

@@ -120,6 +120,11 @@ int DecodeInto(std::span<const std::uint8_t> bytes, QImage& image) {
 QImage DecodeJpeg(std::span<const std::uint8_t> bytes) {
   QImage image;
   const int code = DecodeInto(bytes, image);
+  // Our own limits say what is wrong; the decoder's own faults keep its numbered text.
+  if (code == kTooLargeCode)
+    throw Error("JPEG image is too large");
+  if (code == kTooManyScansCode)
+    throw Error("JPEG image has too many scans (more than " + std::to_string(kMaxJpegScans) + ")");
   if (code != 0)
     throw Error("JPEG error #" + std::to_string(code));
   return image;

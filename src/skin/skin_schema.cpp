@@ -81,10 +81,11 @@ class Reader {
  public:
   explicit Reader(const formats::TMemIniFile& skin, SkinReading& out) : m_skin(skin), m_out(out) {}
 
-  void Number(std::string_view section, std::string_view key, Control control, Property property,
-              int default_value) {
+  Setting& Number(std::string_view section, std::string_view key, Control control,
+                  Property property, int default_value) {
     Setting& setting = Add(section, key, control, property);
     setting.number = m_skin.ReadInteger(section, key, default_value);
+    return setting;
   }
 
   bool Flag(std::string_view section, std::string_view key, Control control, Property property,
@@ -164,8 +165,12 @@ void ReadAll(Reader& r) {
     r.Picture("Skin", "Maska", Control::Window, Property::Mask);
     r.Picture("Skin", "Skin", Control::Window, Property::Background);
   } else {
-    r.Number("Skin", "W", Control::Window, Property::Width, kDefaultWindowWidth);
-    r.Number("Skin", "H", Control::Window, Property::Height, kDefaultWindowHeight);
+    // A window of 100000 pixels a side took gigabytes; one of 0 never showed.
+    Setting& width = r.Number("Skin", "W", Control::Window, Property::Width, kDefaultWindowWidth);
+    width.number = BoundedWindowSide(width.number, kDefaultWindowWidth);
+    Setting& height =
+        r.Number("Skin", "H", Control::Window, Property::Height, kDefaultWindowHeight);
+    height.number = BoundedWindowSide(height.number, kDefaultWindowHeight);
   }
 
   r.Geometry(kPC1);

@@ -107,6 +107,19 @@ SkinReading ReadSkin(const formats::TMemIniFile& skin);
 // The window size a skin without `En` gives (the `Skin` section's W and H defaults).
 inline constexpr int kDefaultWindowWidth = 623;
 inline constexpr int kDefaultWindowHeight = 364;
+// The longest window side a screen can show (an 8K screen is 7680 x 4320). A skin's W or H
+// above it is taken as this; a W or H of 0 or less, which no window can have, as the default
+// above. Real skins are a few hundred pixels a side and keep their sizes. A mask bitmap
+// larger than this a side is no usable mask.
+inline constexpr int kMaxWindowSide = 8192;
+
+// The window side a skin's `W` or `H` value gives: `value` bounded to 1..kMaxWindowSide, with
+// `default_side` for values of 0 or less.
+constexpr int BoundedWindowSide(std::int32_t value, int default_side) {
+  if (value <= 0)
+    return default_side;
+  return value > kMaxWindowSide ? kMaxWindowSide : value;
+}
 
 // The names the layout uses, for tools and test messages.
 std::string_view ControlName(Control control);

@@ -1,6 +1,7 @@
 // TFGra::ApplySkin on the real widgets (offscreen): defaults of the empty skin, the window's
 // outline and size, guarded pictures with their fallbacks, the colour rule stopping the skin
 // at a key, a second skin replacing the first, and the default skin at a game load.
+#include <QBuffer>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "resources/default_skin.h"
 #include "skin/builtin_pictures.h"
 #include "skin/skin_model.h"
+#include "skin/skin_schema.h"
 
 namespace tw::app {
 namespace {
@@ -63,6 +65,38 @@ class ApplySkinTest : public ::testing::Test {
 
   std::unique_ptr<TFGra> window;
 };
+
+// A hostile skin's window size: 100000 pixels a side took gigabytes, 0 or less gave a window
+// that never showed. Sizes within what a screen shows stay as the skin says.
+TEST_F(ApplySkinTest, window_size_is_bounded_to_what_a_screen_shows) {
+  const struct {
+    const char* skin;
+    QSize size;
+  } cases[] = {
+      {"[Skin]\nW=800\nH=600\n", QSize(800, 600)},
+      {"[Skin]\nW=100000\nH=100000\n", QSize(skin::kMaxWindowSide, skin::kMaxWindowSide)},
+      {"[Skin]\nW=2147483647\nH=2147483647\n", QSize(skin::kMaxWindowSide, skin::kMaxWindowSide)},
+      {"[Skin]\nW=0\nH=-5\n", QSize(623, 364)},
+  };
+  for (const auto& c : cases) {
+    Apply(c.skin);
+    EXPECT_EQ(window->size(), c.size) << c.skin;
+  }
+}
+
+TEST_F(ApplySkinTest, mask_larger_than_a_screen_is_no_usable_mask) {
+  Apply("[Skin]\nEn=1\n" + PictureLine("Maska", "mask_400x300.bmp"));
+  ASSERT_EQ(window->size(), QSize(400, 300));
+  QImage wide(skin::kMaxWindowSide + 1, 2, QImage::Format_Mono);
+  wide.fill(1);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(wide.save(&buffer, "BMP"));
+  Apply("[Skin]\nEn=1\nMaska=" + bmp.toHex().toUpper().toStdString() + "\n");
+  EXPECT_FALSE(window->Mask->Active());
+  EXPECT_EQ(window->size(), QSize(400, 300)) << "the window keeps its size";
+}
 
 TEST_F(ApplySkinTest, empty_skin_gives_the_built_in_layout) {
   window->resize(300, 200);

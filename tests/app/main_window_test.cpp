@@ -1,6 +1,8 @@
 // The main window TFGra on the offscreen platform: its design state, the stage calls landing
 // on the named controls, the banner timer, the menu and its position, the drag strip, keys and
 // shortcuts, the error guard.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
@@ -195,12 +197,16 @@ TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
   const QString not_icon = folder.filePath("gem_not.ico");
   test::WriteFile(not_icon, "this is no icon");
 
+  const QString fifo = folder.filePath("pipe.ico");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
   engine::Stage& stage = *window;
   stage.AddInventoryEntry("Klucz", "", "Stary");
   stage.AddInventoryEntry("Kamie\xF1", icon_path.toStdString(), "");
   stage.AddInventoryEntry("Lina", not_icon.toStdString(), "");
-  ASSERT_EQ(window->LP->count(), 3);
-  ASSERT_EQ(window->ImList.size(), 3u);
+  stage.AddInventoryEntry("Rura", fifo.toStdString(), "");  // never waited on
+  ASSERT_EQ(window->LP->count(), 4);
+  ASSERT_EQ(window->ImList.size(), 4u);
   EXPECT_EQ(window->LP->item(1)->text(), QStringLiteral("Kamień"));
   EXPECT_EQ(window->LP->item(0)->data(Qt::UserRole).toString(), "Stary");
   // The placeholder's white background is transparent; its drawing is not.
@@ -210,10 +216,11 @@ TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
   EXPECT_EQ(qAlpha(placeholder.pixel(16, 16)), 255);
   EXPECT_EQ(window->ImList[1].pixel(5, 5), qRgb(0, 0, 200));
   EXPECT_EQ(window->ImList[2], placeholder) << "a file that is no icon gives the placeholder";
+  EXPECT_EQ(window->ImList[3], placeholder) << "so does a FIFO";
 
   stage.RemoveInventoryEntry(0);
-  EXPECT_EQ(window->LP->count(), 2);
-  EXPECT_EQ(window->ImList.size(), 3u) << "removing an entry keeps its icon";
+  EXPECT_EQ(window->LP->count(), 3);
+  EXPECT_EQ(window->ImList.size(), 4u) << "removing an entry keeps its icon";
   EXPECT_EQ(window->LP->item(0)->data(Qt::UserRole + 1).toInt(), 1);
   stage.ClearInventory();
   EXPECT_EQ(window->LP->count(), 0);
@@ -364,6 +371,10 @@ TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
   }
   EXPECT_TRUE(Guarded(nullptr, [] {}));
   EXPECT_EQ(boxes.Records().size(), 3u);
+  // A failed allocation says so in words, not as "std::bad_alloc.".
+  EXPECT_FALSE(Guarded(nullptr, [] { throw std::bad_alloc(); }));
+  ASSERT_EQ(boxes.Records().size(), 4u);
+  EXPECT_EQ(boxes.Records().back().text, QStringLiteral("Out of memory."));
 }
 
 TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {
@@ -382,6 +393,10 @@ TEST(ReadmeViewer, decodes_windows_1250) {
   ASSERT_TRUE(viewer.Open(path.toStdString()));
   EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą")) << "a NUL byte ends the text";
   EXPECT_FALSE(viewer.Open(folder.filePath("missing.txt").toStdString()));
+  // A FIFO in the readme's place is refused, not waited on.
+  const QString fifo = folder.filePath("pipe.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(viewer.Open(fifo.toStdString()));
   EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą"));
 }
 

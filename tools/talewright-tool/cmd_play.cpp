@@ -44,7 +44,7 @@ bool Guarded(const std::function<void()>& action) {
     action();
     return true;
   } catch (const std::exception& e) {
-    PrintErrorReport(e.what());
+    PrintErrorReport(tw::FailureMessage(e));
   }
   return false;
 }

@@ -43,6 +43,13 @@ while i < len(data):
     i += 2 + length
 open("huge.jpg", "wb").write(bytes(data))
 PY
+# A bitmap whose header claims 10000 x 10000 pixels: within a side, over the pixel count.
+python3 - <<'PY'
+import struct
+data = bytearray(open("hall.bmp", "rb").read())
+data[18:26] = struct.pack("<ii", 10000, 10000)
+open("huge.bmp", "wb").write(bytes(data))
+PY
 
 # --- Animations. compose.gif: 4x4 screen, four frames, each 10 hundredths:
 #  0: 4x4 red, disposal 1 (keep)
