@@ -123,7 +123,9 @@ std::optional<PlaySnapshot> Game::ReadSave(const std::string& path, bool missing
 }
 
 void Game::ShowScene(const SceneState& scene, bool whole) {
-  if (whole || scene.shown_node != m_shown_node) {
+  // Another place is shown whole, its text too, even when that text is on the screen already
+  // (a fast node's, or the one a fast node left there).
+  if (whole || scene.shown_node != m_shown_node || scene.current_node != m_current_node) {
     // The text box heads what it shows with the current node, which for a moment is the node
     // whose text it is.
     m_current_node = scene.shown_node.empty() ? scene.current_node : scene.shown_node;

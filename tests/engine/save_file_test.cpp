@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSave{"item_of_four_fields", Replaced(kGood, "\tZwyk", "\t\tZwyk"), 9},
         DamagedSave{"two_items_of_one_caption",
                     Replaced(kGood, "end\n", "item Kamie\xC5\x84\t\t\nend\n"), 10}),
-    [](const ::testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedSave>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tw::engine
