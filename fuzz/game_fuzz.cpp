@@ -36,11 +36,22 @@ void Require(bool condition) {
     std::abort();
 }
 
-// A private folder for the game file and the default skin, made once.
+// The directory the fuzzer started in: every load moves the current directory, and the
+// fuzzer's own relative paths must keep working.
+const std::string& StartDirectory() {
+  static const std::string directory = tw::platform::CurrentDirectory();
+  return directory;
+}
+
+// A private folder for the game file and the default skin, made once; in memory where the
+// system offers it, since every load writes the default skin anew.
 const std::string& Folder() {
   static const std::string folder = [] {
-    char pattern[] = "/tmp/tw-game-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    char in_memory[] = "/dev/shm/tw-game-fuzz-XXXXXX";
+    char on_disk[] = "/tmp/tw-game-fuzz-XXXXXX";
+    const char* made = mkdtemp(in_memory);
+    if (made == nullptr)
+      made = mkdtemp(on_disk);
     Require(made != nullptr);
     const std::string path = made;
     const std::string run = path + "/run";
@@ -135,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
   }
 
+  StartDirectory();
   const std::string& folder = Folder();
   const std::string path = folder + "/game.mud";
   {
@@ -162,6 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckSession(game);
   }
-  tw::platform::ChangeDirectory(folder);
+  tw::platform::ChangeDirectory(StartDirectory());
   return 0;
 }

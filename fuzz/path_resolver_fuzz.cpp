@@ -28,12 +28,23 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-// Makes the folder and moves into it, once.
-void EnterFolder() {
-  static const bool entered = [] {
+// Makes the folder, once, and moves into it; the fuzzer's own relative paths need the
+// directory it started in back after each input (LeaveFolder).
+const std::string& Folder() {
+  static const std::string folder = [] {
     char pattern[] = "/tmp/tw-path-fuzz-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    Require(folder != nullptr && chdir(folder) == 0);
+    const char* made = mkdtemp(pattern);
+    Require(made != nullptr);
+    return std::string(made);
+  }();
+  return folder;
+}
+
+std::string EnterFolder() {
+  char start[4096];
+  Require(getcwd(start, sizeof start) != nullptr);
+  static const bool made = [] {
+    Require(chdir(Folder().c_str()) == 0);
     for (const char* directory : {"Obrazy", "\xC5\x81\xC4\x85ka",
                                   "Du\xC5\xBC"
                                   "e",
@@ -53,13 +64,15 @@ void EnterFolder() {
     Require(symlink("p\xC4\x99tla", "p\xC4\x99tla") == 0);
     return true;
   }();
-  (void)entered;
+  (void)made;
+  Require(chdir(Folder().c_str()) == 0);
+  return start;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterFolder();
+  const std::string start = EnterFolder();
   std::string name;
   for (std::size_t i = 0; i < size && i < kMaxName && data[i] != 0; ++i)
     name += static_cast<char>(data[i]);
@@ -71,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(resolved == written || Exists(resolved));
   if (resolved != written)
     Require(tw::platform::ResolvePath(resolved) == resolved);
+  Require(chdir(start.c_str()) == 0);
   return 0;
 }

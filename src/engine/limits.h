@@ -8,6 +8,6 @@
 namespace tw::engine {
 
 // A node shows at most this many text lines; "OC" and the "O_" keys beyond it are not read.
-inline constexpr std::int32_t kMaxNodeLines = 65536;
+inline constexpr std::int32_t kMaxNodeLines = 4096;
 
 }  // namespace tw::engine
