@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 
@@ -25,6 +26,20 @@ using tw::media::MetafileOutcome;
 
 bool g_strict = false;
 
+// How the sandboxed decodings ended, printed when the fuzzer exits.
+struct Tally {
+  std::size_t outcomes[8] = {};
+  ~Tally() {
+    std::fprintf(stderr,
+                 "metafile decodings: %zu decoded, %zu refused, %zu crashed, %zu timed out\n",
+                 outcomes[static_cast<int>(MetafileOutcome::kDecoded)],
+                 outcomes[static_cast<int>(MetafileOutcome::kRefused)],
+                 outcomes[static_cast<int>(MetafileOutcome::kCrashed)],
+                 outcomes[static_cast<int>(MetafileOutcome::kTimedOut)]);
+  }
+};
+Tally g_tally;
+
 void Require(bool condition) {
   if (!condition)
     std::abort();
@@ -33,6 +48,7 @@ void Require(bool condition) {
 void Decode(MetafileKind kind, std::span<const std::uint8_t> bytes) {
   static tw::media::MetafileSandbox sandbox(TW_METAFILE_HELPER_PATH, tw::media::kMetafileTimeLimit);
   const tw::media::MetafileResult result = sandbox.Run(kind, bytes);
+  ++g_tally.outcomes[static_cast<int>(result.outcome)];
   switch (result.outcome) {
     case MetafileOutcome::kDecoded:
       Require(tw::media::PictureSizeAllowed(result.image.width(), result.image.height()));
