@@ -20,8 +20,8 @@ constexpr std::uint32_t kEmfPlusIdentifier = 0x2B464D45;  // "EMF+"
 constexpr std::uint32_t kStockObject = 0x80000000;
 constexpr std::uint32_t kPaletteColours = 1;
 
-// Text options: no rectangle in a small text record; 8-bit characters there; a y advance
-// after each x advance.
+// Text options: no rectangle in the record; 8-bit characters in a small text record; a y
+// advance after each x advance.
 constexpr std::uint32_t kTextNoRectangle = 0x0100;
 constexpr std::uint32_t kTextSmallCharacters = 0x0200;
 constexpr std::uint32_t kTextPdy = 0x2000;
@@ -227,7 +227,7 @@ class EmfRecordCheck {
                Bitmap(0, 12);
       case kExtTextOutA:
       case kExtTextOutW:
-        return Bytes(76) && Text(36, type == kExtTextOutW ? 2 : 1);
+        return Text(36, type == kExtTextOutW ? 2 : 1);
       case kPolyTextOutA:
       case kPolyTextOutW:
         return PolyText(type == kPolyTextOutW ? 2 : 1);
@@ -321,13 +321,17 @@ class EmfRecordCheck {
                                    all.subspan(bits_offset, bits_size), colours);
   }
 
-  // A text block at `at`: reference point, character count, string offset, options, rectangle,
-  // advances offset; the string and the advances lie inside the record.
+  // A text block at `at`: reference point, character count, string offset, options, the
+  // rectangle unless the options leave it out, advances offset; the block, the string and the
+  // advances lie inside the record.
   bool Text(std::uint64_t at, std::uint64_t character_bytes) const {
+    const std::uint32_t options = m_record.U32(at + 16);
+    const std::uint64_t advances_at = at + ((options & kTextNoRectangle) != 0 ? 20 : 36);
+    if (!Bytes(advances_at + 4))
+      return false;
     const std::uint64_t characters = m_record.U32(at + 8);
     const std::uint32_t string_offset = m_record.U32(at + 12);
-    const std::uint32_t options = m_record.U32(at + 16);
-    const std::uint32_t advances_offset = m_record.U32(at + 36);
+    const std::uint32_t advances_offset = m_record.U32(advances_at);
     const std::uint64_t advance_bytes = (options & kTextPdy) != 0 ? 8 : 4;
     if (!Block(string_offset, characters * character_bytes))
       return false;

@@ -301,6 +301,17 @@ Bytes TextOut(std::uint32_t characters, std::uint32_t string_offset, std::uint32
   return EmfRecord(84, payload);
 }
 
+// EMR_EXTTEXTOUTW whose text block leaves its rectangle out: "hi" at `string_offset`, two
+// advances at `advances_offset`.
+Bytes TextOutWithoutRectangle(std::uint32_t characters, std::uint32_t string_offset,
+                              std::uint32_t advances_offset) {
+  Bytes payload = Words32({0, 0, 40, 20, 1, 0x3F800000, 0x3F800000, 5, 15, characters,
+                           string_offset, 0x100, advances_offset});
+  PutBytes(payload, Bytes{'h', 0, 'i', 0});
+  PutBytes(payload, Words32({8, 8}));
+  return EmfRecord(84, payload);
+}
+
 // EMR_STRETCHDIBITS with `dib` packed after the fixed part; header and bits sizes as given
 // (0: as the bitmap's parts are).
 Bytes StretchDiBits(const Bytes& dib, std::uint32_t info_size, std::uint32_t bits_size) {
@@ -348,6 +359,9 @@ std::vector<CheckCase> EmfCases() {
       {"text_string_beyond_record", Emf({TextOut(20, 76, 0, 4)}), false},
       {"text_string_offset_beyond_record", Emf({TextOut(1, 5000, 0, 4)}), false},
       {"text_advances_beyond_record", Emf({TextOut(2, 76, 80, 4)}), false},
+      {"text_without_rectangle", Emf({TextOutWithoutRectangle(2, 60, 64)}), true},
+      {"text_without_rectangle_advances_beyond_record", Emf({TextOutWithoutRectangle(2, 60, 400)}),
+       false},
       {"stretch_di_bits", Emf({StretchDiBits(Dib(2, 2, 24, 0, 16), 0, 0)}), true},
       {"bitmap_bits_short_of_its_rows", Emf({StretchDiBits(Dib(2, 2, 24, 0, 16), 0, 8)}), false},
       {"bitmap_header_beyond_record", Emf({StretchDiBits(Dib(2, 2, 24, 0, 16), 400, 0)}), false},
