@@ -45,7 +45,9 @@ QImage RenderSvg(const QByteArray& svg, QSize size) {
 
 // Opens every font the library can map a metafile's font to: each name of its font table in
 // each weight and slant, as a metafile's font record would ask for it. The library keeps the
-// faces it opened for the life of its state.
+// faces it opened for the life of its state. (Its other source of fonts, a Ghostscript font
+// map, does not exist on the systems this runs on; a face found only there could not be
+// opened once the decoder is shut off, and its text would be missing.)
 void LoadAllWmfFonts(wmfAPI* api) {
   auto* font_data = static_cast<wmfFontData*>(api->font_data);
   auto* fontmap = static_cast<wmfFontmapData*>(font_data->user_data);

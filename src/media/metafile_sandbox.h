@@ -8,6 +8,11 @@
 // hang (ended by the player's own time limit), a refusal or a malformed answer is the
 // "Metafile is not valid" error, never a crash of the player. metafile_protocol.h has the
 // conversation.
+//
+// Why a helper that forks rather than a fresh program per metafile: getting Qt, every font and
+// both libraries ready takes about 150 ms, a fork of the ready helper a few; a game may show a
+// metafile at every node. The decoders of one run share the helper's memory layout, which
+// matters little with nothing left for them to reach.
 
 #include <QImage>
 
