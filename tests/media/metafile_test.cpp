@@ -135,6 +135,10 @@ Bytes Wmf(const std::vector<Bytes>& records, std::uint16_t units_per_inch = 96) 
   return out;
 }
 
+Bytes WithoutPlaceableHeader(const Bytes& wmf) {
+  return Bytes(wmf.begin() + 22, wmf.end());
+}
+
 Bytes WmfWithout(Bytes wmf, std::size_t bytes_cut_from_end) {
   wmf.resize(wmf.size() - bytes_cut_from_end);
   return wmf;
@@ -157,6 +161,7 @@ std::vector<CheckCase> WmfCases() {
   return {
       {"hall_fixture", ReadFixture("hall.wmf"), true},
       {"text_fixture", ReadFixture("text.wmf"), true},
+      {"without_placeable_header", WithoutPlaceableHeader(ReadFixture("hall.wmf")), true},
       {"rectangle", Wmf({WmfRecord(0x041B, {20, 40, 0, 0})}), true},
       {"rectangle_short_of_its_corners", Wmf({WmfRecord(0x041B, {20, 40})}), false},
       {"polygon", Wmf({WmfRecord(0x0324, {3, 0, 0, 40, 0, 20, 20})}), true},
@@ -433,6 +438,11 @@ TEST(MetafileSandboxTest, DrawsWhatTheLibrariesDraw) {
     const QImage here = wmf ? DecodeWmf(bytes) : DecodeEmf(bytes);
     EXPECT_EQ(result.image, here.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << file;
   }
+  // A metafile without the placeable header takes its size from its own window.
+  const MetafileResult plain =
+      sandbox.Run(MetafileKind::Wmf, WithoutPlaceableHeader(ReadFixture("hall.wmf")));
+  ASSERT_EQ(plain.outcome, MetafileOutcome::kDecoded);
+  EXPECT_FALSE(plain.image.isNull());
   // The text is there: some pixels of the text are red.
   const QImage text = sandbox.Decode(MetafileKind::Wmf, ReadFixture("text.wmf"));
   int red = 0;
