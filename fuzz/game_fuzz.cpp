@@ -138,13 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   const std::span<const std::uint8_t> move_bytes(data + 1, moves);
   const std::span<const std::uint8_t> script(data + 1 + moves, size - 1 - moves);
-  // Device and kernel files named as the skin would block or never end; refusing them is the
-  // file reader's part (its own tests), not this target's.
-  const std::string_view text(reinterpret_cast<const char*>(script.data()), script.size());
-  for (const std::string_view special : {"/dev", "/proc", "/sys"}) {
-    if (text.find(special) != std::string_view::npos)
-      return 0;
-  }
 
   StartDirectory();
   const std::string& folder = Folder();

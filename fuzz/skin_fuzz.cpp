@@ -21,10 +21,6 @@
 
 namespace {
 
-// The window's own size is bounded by the skin reader's fix for huge sizes; until that is in,
-// this target keeps to sizes a screen can show so that the rest of the skin gets the time.
-constexpr std::int32_t kLargestWindowSide = 4096;
-
 void Require(bool condition) {
   if (!condition)
     std::abort();
@@ -52,11 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lines.LoadFromStream(std::span<const std::uint8_t>(data, size));
   tw::formats::TMemIniFile skin;
   skin.SetStrings(lines);
-  for (const char* side : {"W", "H"}) {
-    const std::int32_t value = skin.ReadInteger("Skin", side, 0);
-    if (value < 0 || value > kLargestWindowSide)
-      return 0;
-  }
   try {
     Window().ApplySkin(skin);
   } catch (const tw::Error&) {
