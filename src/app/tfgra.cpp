@@ -257,7 +257,8 @@ void TFGra::CreateMenu() {
   for (const auto& [sequence, action] : keys) {
     auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [action] {
+    // A structured binding is captured by copy-initialisation: clang 14 cannot capture it.
+    connect(shortcut, &QShortcut::activated, this, [action = action] {
       if (action->isEnabled()) {
         action->trigger();
       }
