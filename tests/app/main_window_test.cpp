@@ -26,6 +26,8 @@
 #include "app/window_mask.h"
 #include "app_test_support.h"
 #include "base/error.h"
+#include "formats/mem_ini_file.h"
+#include "skin/skin_schema.h"
 
 namespace tw::app {
 namespace {
@@ -101,6 +103,48 @@ TEST_F(MainWindowTest, design_state_after_creation) {
     EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
   }
   EXPECT_EQ(window->Rys->parentWidget(), window->PRys);
+}
+
+TEST_F(MainWindowTest, EveryControlStartsWhereASkinWithoutKeysPutsIt) {
+  // Each control is the widget of its layout name, found by that name.
+  for (std::size_t i = 0; i < skin::kControlCount; ++i) {
+    const auto control = static_cast<skin::Control>(i);
+    const QString name = QString::fromLatin1(skin::ControlName(control));
+    QWidget* widget = window->ControlWidget(control);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    if (control == skin::Control::Window) {
+      EXPECT_EQ(widget, window.get());
+      continue;
+    }
+    EXPECT_EQ(widget->objectName(), name);
+    EXPECT_EQ(window->findChild<QWidget*>(name), widget) << name.toStdString();
+  }
+  // Every place and size that the schema reads from a skin without keys is the design state.
+  const skin::SkinReading defaults = skin::ReadSkin(formats::TMemIniFile());
+  int compared = 0;
+  for (const skin::Setting& s : defaults.settings) {
+    const QWidget* widget = window->ControlWidget(s.control);
+    const std::string what = std::string(skin::ControlName(s.control)) + " " +
+                             std::string(skin::PropertyName(s.property));
+    switch (s.property) {
+      case skin::Property::Width:
+        EXPECT_EQ(widget->width(), s.number) << what;
+        break;
+      case skin::Property::Height:
+        EXPECT_EQ(widget->height(), s.number) << what;
+        break;
+      case skin::Property::Top:
+        EXPECT_EQ(widget->y(), s.number) << what;
+        break;
+      case skin::Property::Left:
+        EXPECT_EQ(widget->x(), s.number) << what;
+        break;
+      default:
+        continue;
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2 + 5 * 4 + 14 * 2 + 5 * 2) << "the window, the areas, buttons and labels";
 }
 
 TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
