@@ -197,6 +197,10 @@ QSize FlatItemSize(const QFontMetrics& metrics, const QString& text, QSize glyph
   return {width, height};
 }
 
+QString ShortcutText(const QString& item_text) {
+  return SplitItemText(item_text).second;
+}
+
 QImage LightenedGlyph(const QImage& glyph, int percent) {
   return MapGlyph(glyph, [percent](QRgb pixel) { return Lighten(QColor(pixel), percent).rgb(); });
 }
@@ -246,10 +250,7 @@ int FlatMenu::ShortcutColumnWidth() const {
   for (const QAction* action : actions()) {
     if (!action->isVisible() || action->isSeparator())
       continue;
-    const QString text = action->text();
-    const qsizetype tab = text.indexOf(u'\t');
-    if (tab >= 0)
-      widest = std::max(widest, metrics.horizontalAdvance(text.mid(tab + 1)));
+    widest = std::max(widest, metrics.horizontalAdvance(ShortcutText(action->text())));
   }
   return widest;
 }

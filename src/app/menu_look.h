@@ -48,6 +48,10 @@ int DisplayDepth();
 // width of caption, shortcut and "WWW" written together, with no width for one access-key "&".
 QSize FlatItemSize(const QFontMetrics& metrics, const QString& text, QSize glyph, bool separator);
 
+// The shortcut part of a menu item's text: what follows its tab ("Ctrl+O" of
+// "&Otwórz plik z grą\tCtrl+O"), empty when there is no tab.
+QString ShortcutText(const QString& item_text);
+
 // Glyph effects. Each takes an opaque glyph whose bottom-left pixel's colour is transparent and
 // returns an ARGB picture with those pixels transparent.
 // Every channel lightened by `percent` (the look of an enabled, unselected item).
@@ -119,8 +123,9 @@ struct MainMenuItems {
 };
 
 // Adds the nine items (captions, shortcut texts, glyphs, object names) to `menu` in order,
-// all enabled; the caller connects their triggered() signals and enables PlikReadme1 as the
-// game's readme exists. The actions are owned by `menu`.
+// all enabled; the caller connects their triggered() signals, binds the keys of their shortcut
+// texts (ShortcutText) and enables PlikReadme1 as the game's readme exists. The actions are
+// owned by `menu`.
 MainMenuItems AddMainMenuItems(FlatMenu& menu);
 
 }  // namespace tw::app

@@ -297,13 +297,12 @@ void TFGra::CreateMenu() {
   on(MenuItems.Koniec1, [this] { BCloseClick(); });
 
   // The shortcuts printed in the menu also work as keys while this window is active.
-  const std::pair<const char*, QAction*> keys[] = {{"Ctrl+O", MenuItems.Otwrzplikzgr1},
-                                                   {"Ctrl+P", MenuItems.Zagrajponownie1},
-                                                   {"Ctrl+S", MenuItems.Koniecgry1},
-                                                   {"Ctrl+A", MenuItems.Autorgry1},
-                                                   {"Ctrl+R", MenuItems.PlikReadme1}};
-  for (const auto& [sequence, action] : keys) {
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), this);
+  for (QAction* action : Menu->actions()) {
+    const QString sequence = ShortcutText(action->text());
+    if (sequence.isEmpty()) {
+      continue;
+    }
+    auto* shortcut = new QShortcut(QKeySequence(sequence), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [action] {
       if (action->isEnabled()) {
