@@ -36,6 +36,6 @@ class GradientFill : public QWidget {
 };
 
 // The colour the info windows fade to: the platform's button-face colour.
-QColor ButtonFaceColor();
+QColor ButtonFaceColour();
 
 }  // namespace tw::app

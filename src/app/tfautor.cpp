@@ -51,7 +51,7 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   move(kLeft, kTop);
   KeepInsideScreenWhenShown(*this);
 
-  const QColor face = ButtonFaceColor();
+  const QColor face = ButtonFaceColour();
   Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, face, this);
   Gradient1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
@@ -60,15 +60,15 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   NazwaBar->setGeometry(8, 8, 353, 25);
   Nazwa = MakeLabel(NazwaBar, 10, 6);
   Nazwa->setFont(PixelFont(kFontFamily, kCaptionFontHeight, true));
-  SetLabelColor(*Nazwa, Qt::white);
+  SetLabelColour(*Nazwa, Qt::white);
 
   Gradient2 = new GradientFill(GradientFill::Style::Vertical, Qt::black, face, this);
   Gradient2->setGeometry(8, 32, 353, 17);
   // The description and date sit on the dark band; their places are relative to the window.
   LSub = MakeLabel(this, 18, 32);
-  SetLabelColor(*LSub, QColor(219, 219, 219));
+  SetLabelColour(*LSub, QColor(219, 219, 219));
   LData = MakeLabel(this, 303, 32);
-  SetLabelColor(*LData, QColor(0, 0, 64));
+  SetLabelColour(*LData, QColor(0, 0, 64));
 
   Label1 = MakeLabel(this, 9, 56, QStringLiteral("Autor: "));
   LAutor = BoldLabel(this, 53, 56);

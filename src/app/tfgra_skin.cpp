@@ -93,10 +93,10 @@ class SkinApplier {
       case Property::Flat:
         ApplyFlat(s);
         return;
-      case Property::Color:
+      case Property::Colour:
         ApplyColour(s);
         return;
-      case Property::FontColor:
+      case Property::FontColour:
         SetColourRoles(Widget(s.control), {QPalette::Text, QPalette::WindowText}, Colour(s));
         return;
       case Property::FontName:

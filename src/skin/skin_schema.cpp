@@ -167,7 +167,7 @@ class Reader {
 
   void TextFont(std::string_view section, Control control, std::string_view colour,
                 std::string_view name, int size) {
-    ColourKey(section, "FColor", control, Property::FontColor, colour);
+    ColourKey(section, "FColor", control, Property::FontColour, colour);
     Font(section, "FName", control, name);
     Number(section, "FSize", control, Property::FontSize, size);
   }
@@ -203,17 +203,17 @@ void ReadAll(Reader& r) {
 
   r.Geometry(kPC1);
   r.Number(kPC1.section, "Border", Control::PC1, Property::Border, 0);
-  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::Color, "$00DFDFDF");
+  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::Colour, "$00DFDFDF");
 
   r.Geometry(kOP1);
   r.Flag(kOP1.section, "Flat", Control::Op1, Property::Flat, false);
-  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::Color, "$0FFFFFF");
+  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::Colour, "$0FFFFFF");
   r.TextFont(kOP1.section, Control::Op1, "$0000000", "Arial", 8);
 
   r.Geometry(kPRys);
   r.Number(kPRys.section, "Border", Control::PRys, Property::Border, 4);
-  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::Color, "clGray");
-  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::Color, "clSilver");
+  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::Colour, "clGray");
+  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::Colour, "clSilver");
 
   for (const ButtonDefaults& button : kButtons) {
     r.Position(button.section, button.control, button.top, button.left);
@@ -235,7 +235,7 @@ void ReadAll(Reader& r) {
 
   r.Geometry(kLB);
   r.Flag(kLB.section, "Flat", Control::LP, Property::Flat, false);
-  r.ColourKey(kLB.section, "Color", Control::LP, Property::Color, "$0FFFFFF");
+  r.ColourKey(kLB.section, "Color", Control::LP, Property::Colour, "$0FFFFFF");
   r.TextFont(kLB.section, Control::LP, "$0000000", "Arial", 10);
 }
 
@@ -311,9 +311,9 @@ std::string_view PropertyName(Property property) {
       return "border";
     case Property::Flat:
       return "flat";
-    case Property::Color:
+    case Property::Colour:
       return "colour";
-    case Property::FontColor:
+    case Property::FontColour:
       return "font colour";
     case Property::FontName:
       return "font name";
