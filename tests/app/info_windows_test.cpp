@@ -64,7 +64,7 @@ const QString kAuthorUnknown = QStringLiteral(" \"Nieznany\" ");
 const QString kNone = QStringLiteral("brak");
 
 INSTANTIATE_TEST_SUITE_P(
-    Header, AutorFill,
+    Rows, AutorFill,
     ::testing::Values(
         AutorCase{"header_without_author_keys",
                   {"[Projekt]", "Typ=S"},

@@ -57,7 +57,7 @@ class MainWindowTest : public ::testing::Test {
   int quits = 0;
 };
 
-TEST_F(MainWindowTest, design_state_after_creation) {
+TEST_F(MainWindowTest, DesignStateAfterCreation) {
   EXPECT_EQ(window->objectName(), "FGra");
   EXPECT_EQ(window->pos(), QPoint(kFirstLeft, kFirstTop));
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, EveryControlStartsWhereASkinWithoutKeysPutsIt) {
   EXPECT_EQ(compared, 2 + 5 * 4 + 14 * 2 + 5 * 2) << "the window, the areas, buttons and labels";
 }
 
-TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
+TEST_F(MainWindowTest, MenuHasNineItemsInOrderAndKoniecQuits) {
   const QList<QAction*> actions = window->Menu->actions();
   const std::vector<QAction*> expected = {window->MenuItems.Otwrzplikzgr1,
                                           window->MenuItems.Zagrajponownie1,
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
   EXPECT_EQ(quits, 1);
 }
 
-TEST_F(MainWindowTest, stage_calls_land_on_named_controls) {
+TEST_F(MainWindowTest, StageCallsLandOnNamedControls) {
   engine::Stage& stage = *window;
   const struct {
     PicturePage page;
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, stage_calls_land_on_named_controls) {
   EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
+TEST_F(MainWindowTest, InventoryEntriesIconsAndPlaceholder) {
   QTemporaryDir folder;
   const QString icon_path = folder.filePath("gem.ico");
   ASSERT_TRUE(Picture(32, 32, qRgb(0, 0, 200)).save(icon_path, "ICO"));
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
   EXPECT_TRUE(window->ImList.empty());
 }
 
-TEST_F(MainWindowTest, second_banner_keeps_first_timer_then_both_hide) {
+TEST_F(MainWindowTest, SecondBannerKeepsFirstTimerThenBothHide) {
   window->show();
   window->ShowBanner(QStringLiteral("Pierwszy"));
   EXPECT_TRUE(window->LM->isVisible());
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, second_banner_keeps_first_timer_then_both_hide) {
   EXPECT_GT(window->MessTim->remainingTime(), 2700) << "a new banner gets the full time";
 }
 
-TEST_F(MainWindowTest, menu_opens_at_menu_button_bottom_left) {
+TEST_F(MainWindowTest, MenuOpensAtMenuButtonBottomLeft) {
   window->Mask->SetMask(Picture(400, 300, qRgb(255, 255, 255)));
   window->Mask->SetActive(true);
   window->move(20, 30);
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, menu_opens_at_menu_button_bottom_left) {
   EXPECT_EQ(window->MenuPosition(), QPoint(160, 89));
 }
 
-TEST_F(MainWindowTest, close_and_minimise_buttons) {
+TEST_F(MainWindowTest, CloseAndMinimiseButtons) {
   window->BClose->SetPictures(Picture(20, 20, qRgb(9, 9, 9)), QImage(), QImage());
   window->show();
   QTest::mouseClick(window->BClose, Qt::LeftButton);
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, close_and_minimise_buttons) {
   EXPECT_EQ(quits, 2) << "closing the main window ends the program";
 }
 
-TEST_F(MainWindowTest, drag_strip_moves_on_left_button_only) {
+TEST_F(MainWindowTest, DragStripMovesOnLeftButtonOnly) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   QTest::mousePress(window->PMove, Qt::RightButton, {}, QPoint(5, 5));
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, drag_strip_moves_on_left_button_only) {
   EXPECT_FALSE(window->PMove->autoFillBackground());
 }
 
-TEST_F(MainWindowTest, keys_press_the_visible_button_of_the_selected_page) {
+TEST_F(MainWindowTest, KeysPressTheVisibleButtonOfTheSelectedPage) {
   std::vector<std::string> pressed;
   for (ImageButton* button : {window->b1, window->b2, window->b3, window->b4, window->BG,
                               window->BD, window->BL, window->BP, window->BEnd, window->BItem}) {
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, keys_press_the_visible_button_of_the_selected_page) {
   }
 }
 
-TEST_F(MainWindowTest, menu_shortcuts_work_while_window_is_active) {
+TEST_F(MainWindowTest, MenuShortcutsWorkWhileWindowIsActive) {
   window->show();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -391,7 +391,7 @@ TEST_F(MainWindowTest, menu_shortcuts_work_while_window_is_active) {
   EXPECT_EQ(window->Readme(), nullptr) << "a disabled command has no working shortcut";
 }
 
-TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
+TEST(ErrorGuard, ReportsFailureInATitledCriticalBox) {
   ModalScript boxes;
   const struct {
     const char* name;
@@ -421,7 +421,7 @@ TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
   EXPECT_EQ(boxes.Records().back().text, QStringLiteral("Out of memory."));
 }
 
-TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {
+TEST_F(MainWindowTest, FailingStageCallInAHandlerIsReportedNotThrown) {
   ModalScript boxes;
   // A still picture that does not exist: the stage throws, the guard reports.
   EXPECT_FALSE(Guarded(window.get(), [&] { window->LoadStillPicture("/nonexistent/x.bmp"); }));
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {
   EXPECT_TRUE(boxes.Records()[0].text.endsWith('.'));
 }
 
-TEST(ReadmeViewer, decodes_windows_1250) {
+TEST(ReadmeViewer, DecodesWindows1250) {
   QTemporaryDir folder;
   const QString path = folder.filePath("Readme.txt");
   test::WriteFile(path, QByteArray("Za\xBF\xF3\xB3\xE6\r\ng\xEA\x9Cl\xB9\0ukryte", 19));
@@ -444,7 +444,7 @@ TEST(ReadmeViewer, decodes_windows_1250) {
   EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą"));
 }
 
-TEST_F(MainWindowTest, screenshot_is_transparent_outside_the_mask) {
+TEST_F(MainWindowTest, ScreenshotIsTransparentOutsideTheMask) {
   QImage bitmap = Picture(200, 120, qRgb(255, 255, 255));
   for (int y = 10; y < 110; ++y) {
     for (int x = 10; x < 190; ++x) {

@@ -43,7 +43,7 @@ TEST_P(LightenTable, MovesEachChannelTowardsWhite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Channels, LightenTable,
+    Rows, LightenTable,
     ::testing::Values(
         LightenCase{"black_by_30_rounds_half_up", QColor(0, 0, 0), 30, QColor(77, 77, 77)},
         LightenCase{"white_stays_white", QColor(255, 255, 255), 86, QColor(255, 255, 255)},
