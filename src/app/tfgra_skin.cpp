@@ -93,7 +93,7 @@ class SkinApplier {
       case Property::Flat:
         ApplyFlat(s);
         return;
-      case Property::Colour:
+      case Property::FillColour:
         ApplyColour(s);
         return;
       case Property::FontColour:

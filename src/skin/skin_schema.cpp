@@ -81,14 +81,14 @@ struct ControlEntry {
 };
 
 constexpr std::array<ControlEntry, kControlCount> kControlNames{{
-    {Control::Window, "Window"}, {Control::PC1, "PC1"},       {Control::Op1, "Op1"},
-    {Control::PRys, "PRys"},     {Control::Rys, "Rys"},       {Control::BClose, "BClose"},
-    {Control::BMsk, "BMsk"},     {Control::BMenu, "BMenu"},   {Control::b1, "b1"},
-    {Control::b2, "b2"},         {Control::b3, "b3"},         {Control::b4, "b4"},
-    {Control::BG, "BG"},         {Control::BD, "BD"},         {Control::BL, "BL"},
-    {Control::BP, "BP"},         {Control::BEnd, "BEnd"},     {Control::BItem, "BItem"},
-    {Control::BUwaga, "BUwaga"}, {Control::PMove, "PMove"},   {Control::s1, "s1"},
-    {Control::s2, "s2"},         {Control::s3, "s3"},         {Control::s4, "s4"},
+    {Control::Window, "Window"}, {Control::PC1, "PC1"},     {Control::Op1, "Op1"},
+    {Control::PRys, "PRys"},     {Control::Rys, "Rys"},     {Control::BClose, "BClose"},
+    {Control::BMsk, "BMsk"},     {Control::BMenu, "BMenu"}, {Control::b1, "b1"},
+    {Control::b2, "b2"},         {Control::b3, "b3"},       {Control::b4, "b4"},
+    {Control::BG, "BG"},         {Control::BD, "BD"},       {Control::BL, "BL"},
+    {Control::BP, "BP"},         {Control::BEnd, "BEnd"},   {Control::BItem, "BItem"},
+    {Control::BUwaga, "BUwaga"}, {Control::PMove, "PMove"}, {Control::s1, "s1"},
+    {Control::s2, "s2"},         {Control::s3, "s3"},       {Control::s4, "s4"},
     {Control::LM, "LM"},         {Control::LP, "LP"},
 }};
 
@@ -203,17 +203,17 @@ void ReadAll(Reader& r) {
 
   r.Geometry(kPC1);
   r.Number(kPC1.section, "Border", Control::PC1, Property::Border, 0);
-  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::Colour, "$00DFDFDF");
+  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::FillColour, "$00DFDFDF");
 
   r.Geometry(kOP1);
   r.Flag(kOP1.section, "Flat", Control::Op1, Property::Flat, false);
-  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::Colour, "$0FFFFFF");
+  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::FillColour, "$0FFFFFF");
   r.TextFont(kOP1.section, Control::Op1, "$0000000", "Arial", 8);
 
   r.Geometry(kPRys);
   r.Number(kPRys.section, "Border", Control::PRys, Property::Border, 4);
-  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::Colour, "clGray");
-  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::Colour, "clSilver");
+  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::FillColour, "clGray");
+  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::FillColour, "clSilver");
 
   for (const ButtonDefaults& button : kButtons) {
     r.Position(button.section, button.control, button.top, button.left);
@@ -235,7 +235,7 @@ void ReadAll(Reader& r) {
 
   r.Geometry(kLB);
   r.Flag(kLB.section, "Flat", Control::LP, Property::Flat, false);
-  r.ColourKey(kLB.section, "Color", Control::LP, Property::Colour, "$0FFFFFF");
+  r.ColourKey(kLB.section, "Color", Control::LP, Property::FillColour, "$0FFFFFF");
   r.TextFont(kLB.section, Control::LP, "$0000000", "Arial", 10);
 }
 
@@ -311,7 +311,7 @@ std::string_view PropertyName(Property property) {
       return "border";
     case Property::Flat:
       return "flat";
-    case Property::Colour:
+    case Property::FillColour:
       return "colour";
     case Property::FontColour:
       return "font colour";

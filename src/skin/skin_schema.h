@@ -58,8 +58,8 @@ enum class Property {
   Left,              // number
   Border,            // number: PC1's frame around its pages, PRys's margin around Rys
   Flat,              // flag: true gives the control no border
-  Colour,             // colour: the control's background
-  FontColour,         // colour
+  FillColour,        // colour: the control's background
+  FontColour,        // colour
   FontName,          // text, used unchanged (even when empty)
   FontSize,          // number, in points
   NormalPicture,     // picture (JPEG) with a built-in fallback: the button's normal picture

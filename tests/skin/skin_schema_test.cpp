@@ -23,7 +23,7 @@ std::string Describe(const Setting& s) {
     case Property::Flat:
       value = s.flag ? "true" : "false";
       break;
-    case Property::Colour:
+    case Property::FillColour:
     case Property::FontColour: {
       char hex[16];
       std::snprintf(hex, sizeof hex, "0x%06X", static_cast<unsigned>(s.colour));
@@ -328,7 +328,7 @@ TEST_P(SkinColours, ConvertByTheColourRule) {
   const ColourCase& c = GetParam();
   const SkinReading reading = ReadSkin(SkinModel(std::string("[PC1]\nColor=") + c.text + "\n"));
   EXPECT_FALSE(reading.failure.has_value());
-  const Setting* s = reading.Find(Control::PC1, Property::Colour);
+  const Setting* s = reading.Find(Control::PC1, Property::FillColour);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->colour, c.expected);
   EXPECT_TRUE(s->present);

@@ -109,7 +109,7 @@ std::string Value(const Setting& s) {
     case Property::Shaped:
     case Property::Flat:
       return s.flag ? "true" : "false";
-    case Property::Colour:
+    case Property::FillColour:
     case Property::FontColour:
       return Hex(s.colour) + (skin::IsSystemColour(s.colour) ? " (system colour)" : "") +
              " from '" + formats::Win1250ToUtf8(s.text) + "'";
