@@ -12,7 +12,10 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 #include "app/drag_strip.h"
+#include "app/geometry_limits.h"
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
@@ -174,10 +177,11 @@ class SkinApplier {
   void ApplyPosition(const Setting& s) {
     QWidget* widget = Widget(s.control);
     QPoint position = widget->pos();
+    const int offset = std::clamp(s.number, -kMaxControlOffset, kMaxControlOffset);
     if (s.property == Property::Top) {
-      position.setY(s.number);
+      position.setY(offset);
     } else {
-      position.setX(s.number);
+      position.setX(offset);
     }
     widget->move(position);
   }

@@ -4,6 +4,7 @@
 
 #include "engine/game.h"
 #include "engine/game_rules.h"
+#include "engine/limits.h"
 #include "engine/media_step.h"
 #include "engine/picture_format.h"
 #include "formats/win1250.h"
@@ -16,7 +17,7 @@ std::vector<std::string> Game::CollectLines(const std::string& name) const {
   if (count <= 0)
     return {};
   // Keys beyond the highest "O_" present could only give empty lines at the end; a huge
-  // "OC" must not make us build millions of them.
+  // "OC" must not make us build millions of them, nor may a huge "O_" key.
   long long highest = -1;
   if (const auto* section = m_game_model.FindSection(name)) {
     for (const auto& entry : section->entries) {
@@ -24,7 +25,7 @@ std::vector<std::string> Game::CollectLines(const std::string& name) const {
         highest = std::max(highest, TextLineNumber(entry.name).value_or(-1));
     }
   }
-  long long limit = std::min<long long>(count, highest + 1);
+  long long limit = std::min<long long>({count, highest + 1, kMaxNodeLines});
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(limit));
   for (long long i = 0; i < limit; ++i) {

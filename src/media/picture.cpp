@@ -9,7 +9,7 @@
 #include "media/jpeg_decoder.h"
 #include "media/media_file.h"
 #include "media/media_limits.h"
-#include "media/metafile.h"
+#include "media/metafile_sandbox.h"
 
 namespace tw::media {
 namespace {
@@ -50,9 +50,9 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) 
     case PictureFormat::Icon:
       return DecodeWithQt(bytes, "ico", "Icon");
     case PictureFormat::Wmf:
-      return DecodeWmf(bytes);
+      return DecodeMetafile(MetafileKind::Wmf, bytes);
     case PictureFormat::Emf:
-      return DecodeEmf(bytes);
+      return DecodeMetafile(MetafileKind::Emf, bytes);
     case PictureFormat::Jpeg:
       return DecodeJpeg(bytes);
     case PictureFormat::Gif:

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/drag_strip.h"
+#include "app/geometry_limits.h"
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
@@ -361,6 +362,13 @@ TEST_F(ApplySkinTest, GameWithoutSkinLoadsTheDefaultSkinArchive) {
     EXPECT_EQ(window->PC1->geometry(), QRect(38, 217, 209, 93));
     EXPECT_EQ(window->Op1->font().family(), "Verdana");
   }
+}
+
+// Positions at the ends of the int range would overflow the widget's rectangle; they stay
+// within kMaxControlOffset of the window's corner.
+TEST_F(ApplySkinTest, positions_at_the_int_limits_are_kept_in_range) {
+  Apply("[PRys]\nL=-2147483648\nT=2147483647\nW=2147483647\nH=-5\n");
+  EXPECT_EQ(window->PRys->pos(), QPoint(-kMaxControlOffset, kMaxControlOffset));
 }
 
 }  // namespace
