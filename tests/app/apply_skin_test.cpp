@@ -366,7 +366,7 @@ TEST_F(ApplySkinTest, GameWithoutSkinLoadsTheDefaultSkinArchive) {
 
 // Positions at the ends of the int range would overflow the widget's rectangle; they stay
 // within kMaxControlOffset of the window's corner.
-TEST_F(ApplySkinTest, positions_at_the_int_limits_are_kept_in_range) {
+TEST_F(ApplySkinTest, PositionsAtTheIntLimitsAreKeptInRange) {
   Apply("[PRys]\nL=-2147483648\nT=2147483647\nW=2147483647\nH=-5\n");
   EXPECT_EQ(window->PRys->pos(), QPoint(-kMaxControlOffset, kMaxControlOffset));
 }
