@@ -304,7 +304,8 @@ void FlatMenu::DrawItem(QPainter& painter, const QAction* action, const QRect& r
     if (!action->isEnabled()) {
       painter.drawImage(at, GreyedGlyph(glyph));
     } else if (selected) {
-      painter.drawImage(at + QPoint(1, 1), GlyphShadow(glyph, ShadowColour(m_colours.selected_fill)));
+      painter.drawImage(at + QPoint(1, 1),
+                        GlyphShadow(glyph, ShadowColour(m_colours.selected_fill)));
       painter.drawImage(at - QPoint(1, 1), KeyedByBottomLeft(glyph));
     } else {
       painter.drawImage(at, LightenedGlyph(glyph, kGlyphLightenPercent));
