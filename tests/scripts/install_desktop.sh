@@ -4,12 +4,17 @@
 # (registered with shared-mime-info, so a double click on a .mud opens the player), the
 # hicolor icons, the AppStream metadata (accepted by appstreamcli), the manual pages, the bash
 # completions, and the demo under the data directory, which the installed tool then plays.
-# Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done).
+# Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done). Skipped (77) when the
+# player is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 build=${2:?usage: install_desktop.sh TOOL BUILD_DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Without the player (TW_BUILD_GUI=OFF) there is no desktop program to install.
+if [ ! -x "$build/src/app/talewright" ]; then
+  skip "the player is not built here"
+fi
 make_work_dir
 prefix=$work/prefix
 need_file() {
