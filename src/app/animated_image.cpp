@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/zoom_steps.h"
+
 namespace tw::app {
 
 AnimatedImage::AnimatedImage(QWidget* parent) : QWidget(parent) {
@@ -43,14 +45,24 @@ void AnimatedImage::ShowNextFrame() {
     return;
   const QRect changed = m_animation->Advance();
   // Only the area the frame change touched is repainted.
-  update(changed.translated(PictureRect().topLeft()));
+  if (m_zoom == kNoZoom) {
+    update(changed.translated(PictureRect().topLeft()));
+  } else {
+    // Smoothing reaches a pixel beyond the changed area.
+    update(Zoomed(changed, m_zoom).adjusted(-2, -2, 2, 2).translated(PictureRect().topLeft()));
+  }
   m_timer.start(m_animation->DelayMs(m_animation->FrameIndex()));
+}
+
+void AnimatedImage::SetZoom(int percent) {
+  m_zoom = percent;
+  update();
 }
 
 QRect AnimatedImage::PictureRect() const {
   if (!m_animation)
     return {};
-  const QSize size = m_animation->Canvas().size();
+  const QSize size = Zoomed(m_animation->Canvas().size(), m_zoom);
   return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
@@ -62,6 +74,12 @@ void AnimatedImage::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect() & target;
   if (area.isEmpty())
     return;
+  if (m_zoom != kNoZoom) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(area);
+    painter.drawImage(target, m_animation->Canvas());
+    return;
+  }
   // The widget's background shows through the transparent parts.
   painter.drawImage(area, m_animation->Canvas(), area.translated(-target.topLeft()));
 }

@@ -38,6 +38,9 @@ class AnimatedImage : public QWidget {
   // two frames.
   void ShowNextFrame();
 
+  // Draws the frames at `percent` of their size, scaled smoothly (the window's zoom).
+  void SetZoom(int percent);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -46,6 +49,7 @@ class AnimatedImage : public QWidget {
 
   std::unique_ptr<media::GifAnimation> m_animation;
   QTimer m_timer;
+  int m_zoom = 100;
 };
 
 }  // namespace tw::app

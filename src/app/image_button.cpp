@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "app/zoom_steps.h"
+
 namespace tw::app {
 
 ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
@@ -39,21 +41,32 @@ const QImage& ImageButton::Drawn() const {
 }
 
 QSize ImageButton::sizeHint() const {
-  return Drawn().size();
+  return OnScreen(Drawn().size());
+}
+
+void ImageButton::SetZoom(int percent) {
+  m_zoom = percent;
+  const QImage& picture = Drawn().isNull() ? m_bitmap : Drawn();
+  resize(OnScreen(picture.size()));
+  update();
+}
+
+QSize ImageButton::OnScreen(QSize size) const {
+  return Zoomed(size, m_zoom);
 }
 
 void ImageButton::ShowPicture(const QImage& picture) {
   m_shown = picture;
   m_release_drawn = false;
   m_release = QImage();
-  resize(m_shown.size());
+  resize(OnScreen(m_shown.size()));
   update();
 }
 
 void ImageButton::DrawPicture(const QImage& picture) {
   m_release = picture;
   m_release_drawn = true;
-  resize(picture.size());
+  resize(OnScreen(picture.size()));
   update();
 }
 
@@ -61,15 +74,20 @@ void ImageButton::paintEvent(QPaintEvent* /*event*/) {
   if (m_shown.isNull() && !m_bitmap.isNull()) {
     // A button that never had a picture shown starts with its normal one.
     m_shown = m_bitmap;
-    if (!m_release_drawn && size() != m_shown.size()) {
-      resize(m_shown.size());
+    if (!m_release_drawn && size() != OnScreen(m_shown.size())) {
+      resize(OnScreen(m_shown.size()));
     }
   }
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Button));
   const QImage& picture = Drawn();
   if (!picture.isNull()) {
-    painter.drawImage(QPoint(0, 0), picture);
+    if (m_zoom == kNoZoom) {
+      painter.drawImage(QPoint(0, 0), picture);
+    } else {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(QRect(QPoint(0, 0), OnScreen(picture.size())), picture);
+    }
   }
 }
 

@@ -32,6 +32,11 @@ class ImageButton : public QAbstractButton {
 
   QSize sizeHint() const override;
 
+  // Shows the pictures at `percent` of their size, scaled smoothly (the window's zoom); the
+  // button's size follows.
+  void SetZoom(int percent);
+  int Zoom() const { return m_zoom; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
@@ -43,6 +48,8 @@ class ImageButton : public QAbstractButton {
   // Makes `picture` the drawn one and resizes the button to it.
   void DrawPicture(const QImage& picture);
   void ShowPicture(const QImage& picture);
+  // The size a picture of `size` takes on the screen at the zoom.
+  QSize OnScreen(QSize size) const;
 
   QImage m_bitmap;
   QImage m_bitmap_over;
@@ -50,6 +57,7 @@ class ImageButton : public QAbstractButton {
   QImage m_shown;
   QImage m_release;  // set by a left release, dropped when the shown picture changes
   bool m_release_drawn = false;
+  int m_zoom = 100;
 };
 
 }  // namespace tw::app

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/zoom_steps.h"
 #include "media/picture.h"
 
 namespace tw::app {
@@ -15,10 +16,23 @@ void StillImage::LoadFromFile(const std::string& path) {
   update();
 }
 
+void StillImage::SetZoom(int percent) {
+  m_zoom = percent;
+  update();
+}
+
 void StillImage::paintEvent(QPaintEvent*) {
   if (m_picture.isNull())
     return;
   QPainter painter(this);
+  if (m_zoom != kNoZoom) {
+    const QSize size = Zoomed(m_picture.size(), m_zoom);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+        m_picture);
+    return;
+  }
   // Centred at natural size; a larger picture is cut off equally on both sides.
   painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2,
                     m_picture);

@@ -22,11 +22,15 @@ class StillImage : public QWidget {
   // The picture shown (null before the first successful load).
   const QImage& Picture() const { return m_picture; }
 
+  // Draws the picture at `percent` of its size, scaled smoothly (the window's zoom).
+  void SetZoom(int percent);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QImage m_picture;
+  int m_zoom = 100;
 };
 
 }  // namespace tw::app

@@ -32,6 +32,7 @@
 #include "app/tfautor.h"
 #include "app/tfwelcome.h"
 #include "app/window_mask.h"
+#include "app/window_zoom.h"
 #include "engine/game.h"
 #include "formats/win1250.h"
 #include "media/media_player.h"
@@ -130,6 +131,8 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   ConnectButtons();
   Mask = std::make_unique<WindowMask>(this);
   Mask->SetActive(false);
+  m_zoom = std::make_unique<WindowZoom>(*this);
+  m_zoom->Capture();
 
   m_game = std::make_unique<engine::Game>(*this, std::move(default_skin));
   OnQuit = [] { QCoreApplication::quit(); };
@@ -419,6 +422,10 @@ void TFGra::keyPressEvent(QKeyEvent* event) {
     m_help->ShowHelp();
     return;
   }
+  if (ViewKey(*event)) {
+    event->accept();
+    return;
+  }
   if (PlayThroughKey(*event)) {
     event->accept();
     return;
@@ -515,7 +522,11 @@ void TFGra::OfferAutosave() {
 
 void TFGra::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Skin->setGeometry(rect());
+  if (m_full_screen) {
+    LayOutFullScreen();
+  } else {
+    Skin->setGeometry(rect());
+  }
 }
 
 // --- The stage.
@@ -607,8 +618,7 @@ void TFGra::ClearInventory() {
 void TFGra::AddInventoryEntry(const std::string& caption, const std::string& icon_path,
                               const std::string& description) {
   ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder));
-  auto* item =
-      new QListWidgetItem(QIcon(QPixmap::fromImage(ImList.back())), ShortFromWin1250(caption));
+  auto* item = new QListWidgetItem(m_zoom->ItemIcon(ImList.back()), ShortFromWin1250(caption));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   item->setData(Qt::UserRole, ShortFromWin1250(description));
   item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));

@@ -41,6 +41,7 @@ class TFAbout;
 class TFAutor;
 class TFWelcome;
 class WindowMask;
+class WindowZoom;
 
 // The application's title: message boxes and the application name.
 inline constexpr const char* kApplicationTitle = "Talewright Reader";
@@ -154,6 +155,19 @@ class TFGra : public QWidget, public engine::Stage {
   // enabled item active, so that every command can be reached without a mouse.
   void OpenMenuFromKeyboard();
 
+  // --- The view (tfgra_view.cpp): zoom, full screen and loudness, each also on keys.
+  // Shows the window at a zoom step (100 .. 300 %); a step larger than the screen can show
+  // gives the largest that fits. Kept for the full-screen view's end while it is shown.
+  void SetZoom(int percent);
+  // The zoom step chosen (outside full screen the one shown).
+  int ZoomPercent() const { return m_zoom_percent; }
+  // Full screen: the window covers the screen, black, with its content at the largest step
+  // that fits, centred. Off: back to the chosen zoom where the window was.
+  void SetFullScreen(bool full_screen);
+  bool FullScreen() const { return m_full_screen; }
+  // The zoom helper; its content rectangle says where the skin's content lies in the window.
+  const WindowZoom& Zoom() const { return *m_zoom; }
+
   // Keeping a play-through (the game's own rules: tw::engine::Game). Closing this window while
   // it is shown saves the play-through when the game keeps autosaves; OfferAutosave asks, on
   // opening, whether to go on from such a save. Failures are reported by the error guard.
@@ -187,7 +201,8 @@ class TFGra : public QWidget, public engine::Stage {
   void ShowGameInfo(const formats::TMemIniFile& game) override;
   void ShowAbout() override;
   std::string ChooseGameFile() override;
-  // Defined in tfgra_skin.cpp (the skin's layout, colours, fonts, pictures and outline).
+  // The skin's layout, colours, fonts, pictures and outline, applied at 100 % and then shown
+  // at the window's zoom (tfgra_view.cpp).
   void ApplySkin(const formats::TMemIniFile& skin) override;
   // The error guard's box, shown while the node goes on.
   void ReportMediaFailure(const std::string& message) override;
@@ -209,6 +224,19 @@ class TFGra : public QWidget, public engine::Stage {
   ImageButton* MakeButton(skin::Control control, QWidget* parent, const QString& accessible_name);
   void CreateMenu();
   void ConnectButtons();
+  // Applies the skin's settings at 100 % (tfgra_skin.cpp).
+  void ApplySkinAtDesignSize(const formats::TMemIniFile& skin);
+  // Ctrl+plus, Ctrl+=, Ctrl+minus and Ctrl+0 zoom, F11 and (in full screen) Escape switch full
+  // screen, F7/F8 and Shift+F7/Shift+F8 set the music's and the sounds' loudness, Ctrl+M mutes
+  // both. Returns whether `event` was one of those keys.
+  bool ViewKey(const QKeyEvent& event);
+  void StepZoom(int direction);
+  void StepLoudness(bool music, int direction);
+  void ToggleMute();
+  // The largest zoom step at most `percent` at which the window fits its screen.
+  int FittingZoom(int percent) const;
+  // Lays the full-screen view out for the window's present size.
+  void LayOutFullScreen();
   // The button of the selected action page that a key stands for, or nullptr.
   ImageButton* ButtonForKey(int key) const;
   // F5 saves, F9 restores, Ctrl+Z undoes a move, each through the error guard. Returns
@@ -235,6 +263,11 @@ class TFGra : public QWidget, public engine::Stage {
   bool m_trace_state = false;
   QImage m_item_placeholder;
   bool m_told_sound_off = false;
+  std::unique_ptr<WindowZoom> m_zoom;
+  int m_zoom_percent = 100;
+  bool m_full_screen = false;
+  QPoint m_normal_position;
+  QWidget* m_backdrop = nullptr;  // black, behind the content in full screen
 };
 
 }  // namespace tw::app

@@ -252,7 +252,7 @@ class SkinApplier {
 
 }  // namespace
 
-void TFGra::ApplySkin(const formats::TMemIniFile& skin) {
+void TFGra::ApplySkinAtDesignSize(const formats::TMemIniFile& skin) {
   const skin::SkinReading reading = skin::ReadSkin(skin);
   SkinApplier applier(*this);
   for (const Setting& setting : reading.settings) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "app/zoom_steps.h"
+
 namespace tw::app {
 
 QRegion RegionFromBitmap(const QImage& bitmap) {
@@ -48,17 +50,45 @@ void WindowMask::SetActive(bool active) {
   if (m_active) {
     Apply();
   } else {
-    SetTitleBar(true);
     m_region = QRegion();
+    if (m_suspended) {
+      return;
+    }
+    SetTitleBar(true);
     m_window->clearMask();
   }
 }
 
+void WindowMask::SetZoom(int percent) {
+  m_zoom = percent;
+  if (m_active) {
+    Apply();
+  }
+}
+
+void WindowMask::SetSuspended(bool suspended) {
+  m_suspended = suspended;
+  if (m_suspended) {
+    m_window->clearMask();
+  } else {
+    SetActive(m_active);
+  }
+}
+
 void WindowMask::Apply() {
+  const QImage bitmap = m_zoom == kNoZoom || m_bitmap.isNull()
+                            ? m_bitmap
+                            // One 32-bit format: every depth of bitmap scales the same way.
+                            : m_bitmap.convertToFormat(QImage::Format_ARGB32)
+                                  .scaled(Zoomed(m_bitmap.size(), m_zoom), Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
+  m_region = RegionFromBitmap(bitmap);
+  if (m_suspended) {
+    return;
+  }
   SetTitleBar(false);
-  m_region = RegionFromBitmap(m_bitmap);
-  if (!m_bitmap.isNull()) {
-    m_window->resize(m_bitmap.size());
+  if (!bitmap.isNull()) {
+    m_window->resize(bitmap.size());
   }
   if (m_region.isEmpty()) {
     m_window->clearMask();

@@ -28,8 +28,15 @@ class WindowMask {
   void SetActive(bool active);
   bool Active() const { return m_active; }
 
-  // The region applied while on (empty while off, or when the bitmap gives none).
+  // The region applied while on (empty while off, or when the bitmap gives none), at the zoom.
   const QRegion& Region() const { return m_region; }
+
+  // The window's zoom in percent: the outline is that of the bitmap scaled to it (each mask
+  // pixel becomes a block, no smoothing), and the window is sized to match.
+  void SetZoom(int percent);
+  // While suspended (full screen) the window is neither shaped nor sized by the bitmap;
+  // Region() still gives the outline. Resuming applies the component's state again.
+  void SetSuspended(bool suspended);
 
  private:
   void Apply();
@@ -39,6 +46,8 @@ class WindowMask {
   QImage m_bitmap;
   QRegion m_region;
   bool m_active = false;
+  bool m_suspended = false;
+  int m_zoom = 100;
 };
 
 }  // namespace tw::app

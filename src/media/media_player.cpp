@@ -1,4 +1,5 @@
 #include "media/media_player.h"
+#include "media/mixer_volume.h"
 
 #include <QMetaObject>
 
@@ -95,6 +96,7 @@ class AudioSystem {
     }
     m_available = true;
     Mix_AllocateChannels(kMixerChannels);
+    ApplyLoudnessToMixer();
     Mix_ChannelFinished(&OnChannelFinished);
     Mix_HookMusicFinished(&OnMusicFinished);
     bool decoder = false;
