@@ -18,6 +18,8 @@
 #include "app/window_zoom.h"
 #include "app/zoom_steps.h"
 #include "app_test_support.h"
+#include "engine/game.h"
+#include "media/mixer_volume.h"
 
 namespace tw::app {
 namespace {
@@ -156,6 +158,130 @@ TEST_P(ZoomTest, OutlineScalesAndTextIsDrawnAtTheNewSize) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, ZoomTest, ::testing::ValuesIn(kSkins),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class ViewKeysTest : public ZoomTest {
+ protected:
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    fgra->activateWindow();
+    QTest::keyClick(fgra, key, modifiers);
+    QCoreApplication::processEvents();
+  }
+  QString Banner() const { return fgra->LM->isVisible() ? fgra->LM->text() : QString(); }
+};
+
+// The zoom keys walk the steps; a step the screen cannot show is refused with a word; the zoom
+// holds when the game starts again and when another game (with another skin) is opened.
+TEST_F(ViewKeysTest, ZoomKeysStepAndTheZoomHolds) {
+  Start(kDemoDir + QStringLiteral("demo.mud"));
+  const QSize design = fgra->size();
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int percent;
+  };
+  const Step steps[] = {
+      {Qt::Key_Plus, Qt::ControlModifier, 125},
+      {Qt::Key_Equal, Qt::ControlModifier, 150},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 200},
+      {Qt::Key_Minus, Qt::ControlModifier, 150},
+      {Qt::Key_0, Qt::ControlModifier, 100},
+      {Qt::Key_Minus, Qt::ControlModifier, 100},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 125},
+  };
+  for (const Step& step : steps) {
+    Key(step.key, step.modifiers);
+    EXPECT_EQ(fgra->ZoomPercent(), step.percent);
+    EXPECT_EQ(fgra->size(), Zoomed(design, step.percent));
+    EXPECT_EQ(Banner(), QStringLiteral("Powiększenie: %1 %").arg(step.percent));
+  }
+  // 685 x 381 at 250 % is wider than the 1600-pixel screen.
+  fgra->SetZoom(200);
+  Key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(fgra->ZoomPercent(), 200);
+  EXPECT_EQ(Banner(), QStringLiteral("Większe powiększenie nie zmieści się na ekranie"));
+  const QRect screen = fgra->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(fgra->frameGeometry())) << "the window stays on the screen";
+
+  fgra->GameSession().Zagrajponownie1Click();
+  EXPECT_EQ(fgra->size(), Zoomed(design, 200)) << "a new play-through";
+  fgra->GameSession().SetGamePath((kDemoDir + QStringLiteral("demo-jesien.mud")).toStdString());
+  fgra->GameSession().Load(fgra->GameSession().GamePath());
+  const QSize skinned = fgra->Mask->Mask().size();
+  EXPECT_NE(skinned, design);
+  EXPECT_EQ(fgra->size(), Zoomed(skinned, 200)) << "another game with its own skin";
+  EXPECT_EQ(fgra->Op1->font().pointSizeF(), 16);
+}
+
+// F11 covers the screen in black with the window's content at the largest step that fits,
+// centred; Escape (or F11 again) brings the window back as it was.
+TEST_F(ViewKeysTest, FullScreenShowsTheLargestStepCentredOnBlack) {
+  Start(kDemoDir + QStringLiteral("demo-jesien.mud"));
+  const QImage design = Shot();
+  const QPoint place = fgra->pos();
+  const QRect op1 = fgra->Op1->geometry();
+  for (Qt::Key leave : {Qt::Key_Escape, Qt::Key_F11}) {
+    Key(Qt::Key_F11);
+    ASSERT_TRUE(test::WaitFor([&] { return fgra->size() == QSize(1600, 1200); }));
+    // 685 x 381 (this skin: its mask's size) at 250 % is too wide; at 200 % it fits.
+    const QSize content = Zoomed(design.size(), 200);
+    const QPoint origin((1600 - content.width()) / 2, (1200 - content.height()) / 2);
+    EXPECT_EQ(fgra->Zoom().ContentRect(), QRect(origin, content));
+    EXPECT_EQ(fgra->Op1->geometry(), Zoomed(op1, 200).translated(origin));
+    const QImage screen = Shot();
+    ASSERT_EQ(screen.size(), QSize(1600, 1200));
+    for (QPoint black : {QPoint(5, 5), QPoint(1590, 1190), origin, QPoint(origin.x() - 1, 600)}) {
+      EXPECT_EQ(screen.pixel(black), qRgb(0, 0, 0)) << black.x() << "," << black.y();
+    }
+    EXPECT_NE(screen.pixel(origin + Zoomed(op1.center(), 200)), qRgb(0, 0, 0));
+    // Zoom keys wait until the full screen is left.
+    Key(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(fgra->Zoom().Percent(), 200);
+    Key(leave);
+    ASSERT_TRUE(test::WaitFor([&] { return fgra->size() == design.size(); }));
+    EXPECT_EQ(fgra->pos(), place);
+    EXPECT_EQ(Shot(), design);
+  }
+}
+
+// F7/F8 turn the music, Shift+F7/Shift+F8 the sounds down and up by a tenth, within 0 .. 100;
+// Ctrl+M silences both and gives them back; the banner says each new level, and the levels
+// hold over a new play-through.
+TEST_F(ViewKeysTest, LoudnessKeysSetTheLevelsAndSayThem) {
+  Start(kDemoDir + QStringLiteral("demo.mud"));
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int music;
+    int sounds;
+    bool muted;
+    const char* banner;
+  };
+  const Press presses[] = {
+      {Qt::Key_F8, Qt::NoModifier, 100, 100, false, "Muzyka: 100 %"},
+      {Qt::Key_F7, Qt::NoModifier, 90, 100, false, "Muzyka: 90 %"},
+      {Qt::Key_F7, Qt::ShiftModifier, 90, 90, false, "Dźwięki: 90 %"},
+      {Qt::Key_M, Qt::ControlModifier, 90, 90, true, "Wyciszone: muzyka i dźwięki"},
+      {Qt::Key_M, Qt::ControlModifier, 90, 90, false, "Dźwięk włączony: muzyka 90 %, dźwięki 90 %"},
+      {Qt::Key_M, Qt::ControlModifier, 90, 90, true, "Wyciszone: muzyka i dźwięki"},
+      {Qt::Key_F8, Qt::ShiftModifier, 90, 100, false, "Dźwięki: 100 %"},
+  };
+  for (const Press& press : presses) {
+    Key(press.key, press.modifiers);
+    const media::Loudness& now = media::CurrentLoudness();
+    EXPECT_EQ(now.music, press.music);
+    EXPECT_EQ(now.sounds, press.sounds);
+    EXPECT_EQ(now.muted, press.muted);
+    EXPECT_EQ(Banner(), QString::fromUtf8(press.banner));
+  }
+  for (int i = 0; i < 12; ++i) {
+    Key(Qt::Key_F7);
+  }
+  EXPECT_EQ(media::CurrentLoudness().music, 0);
+  EXPECT_EQ(Banner(), QStringLiteral("Muzyka: 0 %"));
+  fgra->GameSession().Zagrajponownie1Click();
+  EXPECT_EQ(media::CurrentLoudness().music, 0);
+  EXPECT_EQ(media::CurrentLoudness().sounds, 100);
+}
 
 }  // namespace
 }  // namespace tw::app
