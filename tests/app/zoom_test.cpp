@@ -2,6 +2,7 @@
 // of 100 % scaled pixel by pixel and draws its text anew at the larger size; the zoom steps,
 // the full-screen view and the window's way back to 100 % as it was.
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -201,6 +202,17 @@ TEST_F(ViewKeysTest, ZoomKeysStepAndTheZoomHolds) {
   EXPECT_EQ(Banner(), QStringLiteral("Większe powiększenie nie zmieści się na ekranie"));
   const QRect screen = fgra->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(fgra->frameGeometry())) << "the window stays on the screen";
+
+  // An item picked up at 200 % shows its icon at twice its size, from the picture itself.
+  fgra->GameSession().b2Click();  // the inn
+  fgra->GameSession().b1Click();
+  fgra->GameSession().b1Click();  // the lantern
+  ASSERT_EQ(fgra->LP->count(), 1);
+  EXPECT_EQ(fgra->LP->iconSize(), QSize(64, 64));
+  EXPECT_EQ(fgra->LP->item(0)->icon().availableSizes(), QList<QSize>{QSize(64, 64)});
+  fgra->SetZoom(100);
+  EXPECT_EQ(fgra->LP->item(0)->icon().availableSizes(), QList<QSize>{QSize(32, 32)});
+  fgra->SetZoom(200);
 
   fgra->GameSession().Zagrajponownie1Click();
   EXPECT_EQ(fgra->size(), Zoomed(design, 200)) << "a new play-through";

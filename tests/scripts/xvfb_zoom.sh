@@ -4,7 +4,7 @@
 # stays on the screen), F11 covers the screen in black with the window's content at 200 %
 # (the largest step that fits) in the middle and the skin's outline cut out of it, Escape
 # brings the window back where and as large as it was, and Ctrl+M silences the music on SDL's
-# disk audio driver.
+# disk audio driver. With QT_SCALE_FACTOR the desktop's scale and the zoom multiply.
 # Usage: xvfb_zoom.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
@@ -78,7 +78,6 @@ xdotool windowactivate --sync "$main"
 sleep 0.5
 design=$(geometry "$main")
 [ "${design%%+*}" = 660x410 ] || fail "the skinned window is ${design%%+*}, not 660x410"
-place=${design#*+}
 
 # --- The zoom keys. -----------------------------------------------------------------------
 # size after each key (rounded from 660x410 at the step)
@@ -115,7 +114,6 @@ wait_size "$main" 825x513 || fail "Escape: the window is $(size "$main"), not 82
 [ "$(geometry "$main")" = "$zoomed" ] || fail "Escape: the window is at $(geometry "$main"), not $zoomed"
 key ctrl+0
 [ "$(geometry "$main")" = "$design" ] || fail "Ctrl+0: the window is $(geometry "$main"), not $design"
-[ "${design#*+}" = "$place" ] || true
 
 # --- Ctrl+M on the disk audio driver. -----------------------------------------------------
 from=$(stat -c %s "$work/audio.raw")
@@ -134,5 +132,32 @@ sleep 1.5
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=""
+
+# --- The desktop's scale and the zoom multiply: 660x410 at 150 % and then at 125 %. --------
+TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/settings" \
+  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1.5 SDL_AUDIODRIVER=dummy \
+  "$program" "$work/game/demo-jesien.mud" 2>>"$work/stderr.txt" &
+pid=$!
+main=$(timeout 20 xdotool search --sync --onlyvisible --name 'Tajemnica' | head -n 1) || true
+if [ -z "$main" ]; then
+  fail "the main window did not appear at QT_SCALE_FACTOR=1.5"
+else
+  xdotool windowactivate --sync "$main"
+  sleep 0.5
+  # 660x410 at 1.5, rounded by the window system either way
+  case $(size "$main") in
+    99[01]x61[456]) ;;
+    *) fail "QT_SCALE_FACTOR=1.5: the window is $(size "$main"), not about 990x615" ;;
+  esac
+  key ctrl+equal
+  # 825x513 at 1.5
+  case $(size "$main") in
+    123[78]x7[67][0-9]) ;;
+    *) fail "QT_SCALE_FACTOR=1.5 and 125 %: the window is $(size "$main"), not about 1238x770" ;;
+  esac
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+fi
 grep -v -e 'disk i/o audio driver' -e 'Writing to file' "$work/stderr.txt" >&2 || true
 finish "zoom keys, full screen and mute in the real program"
