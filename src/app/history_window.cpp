@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,7 +72,6 @@ HistoryWindow::HistoryWindow(PlayHistory& history, QWidget* parent)
   layout->addLayout(buttons);
   resize(kWidth, kHeight);
 
-  AddShortcut(this, QKeySequence(Qt::Key_Escape), [this] { close(); });
   AddShortcut(this, QKeySequence::Save, [this] { SaveAs(); });
   AddShortcut(this, QKeySequence::ZoomIn, [this] { ChangeFontSize(1); });
   AddShortcut(this, QKeySequence(QStringLiteral("Ctrl+=")), [this] { ChangeFontSize(1); });
@@ -92,6 +92,15 @@ HistoryWindow::~HistoryWindow() {
 void HistoryWindow::showEvent(QShowEvent* event) {
   Refresh();
   QWidget::showEvent(event);
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HistoryWindow::Refresh() {

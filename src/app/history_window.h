@@ -39,6 +39,8 @@ class HistoryWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Escape closes the window, wherever in it the focus is.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Refresh();

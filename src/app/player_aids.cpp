@@ -55,6 +55,9 @@ void PlayerAids::SetUpControls() {
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
     QWidget::setTabOrder(chain[i], chain[i + 1]);
   }
+  // The window itself stays out of Tab's round (it still takes the keys when no control has
+  // the focus, and a click on it still takes the focus from a control).
+  w.setFocusPolicy(Qt::ClickFocus);
   // The inventory keeps its arrows for moving through the items; the choice keys and Enter
   // still act on the node.
   w.LP->installEventFilter(this);

@@ -17,4 +17,11 @@ void SetMusicVolume(double fraction) {
   Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * MIX_MAX_VOLUME)));
 }
 
+double MusicVolume() {
+  if (!AudioAvailable()) {
+    return 1.0;
+  }
+  return static_cast<double>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+}
+
 }  // namespace tw::media
