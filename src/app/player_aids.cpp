@@ -263,7 +263,12 @@ void PlayerAids::ShowNotice(const QString& text) {
 }
 
 void PlayerAids::ToggleSpeech() {
-  ShowNotice(m_narrator.Toggle());
+  const QString notice = m_narrator.Toggle();
+  ShowNotice(notice);
+  if (notice.isEmpty() && m_narrator.IsOn() && !m_current.actions.empty()) {
+    // Switched on in the middle of a game: where the player is comes right after.
+    m_narrator.SayNode(m_current.text, m_current.summary, m_current.messages, false);
+  }
 }
 
 void PlayerAids::SpeechFaster() {

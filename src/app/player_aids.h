@@ -55,7 +55,7 @@ class PlayerAids : public QObject {
   // --- The keys.
   void RepeatNode();     // F2: the node's announcement and speech again
   void ReadInventory();  // F3: the inventory with descriptions; the focus goes to it
-  void ToggleSpeech();   // Ctrl+T
+  void ToggleSpeech();   // Ctrl+T; switched on, it goes on to read the node
   void SpeechFaster();   // Ctrl+]
   void SpeechSlower();   // Ctrl+[
   void NextVoice();      // Ctrl+Shift+T

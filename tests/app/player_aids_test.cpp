@@ -48,8 +48,8 @@ class PlayerAidsTest : public ::testing::Test {
 
   // A key as the player presses it: to the control that has the focus.
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                              : window.get();
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     QCoreApplication::processEvents();
   }
@@ -74,8 +74,8 @@ TEST_F(PlayerAidsTest, focus_lands_on_each_nodes_first_action_with_its_text) {
       {"start", 0, &TFGra::b1, "Stoisz przed domem.\nZażółć gęślą jaźń.", "1: Wejdź do sieni",
        "Do wyboru: 1: Wejdź do sieni; 2: Odejdź."},
       {"directions", Qt::Key_1, &TFGra::BG, "Sień.", "W górę", "Kierunki: W górę, W prawo."},
-      {"item_with_its_banner", Qt::Key_Up, &TFGra::BItem,
-       "Leży tu klucz.\nDodano przedmot: Klucz", "Dalej", "Enter: dalej."},
+      {"item_with_its_banner", Qt::Key_Up, &TFGra::BItem, "Leży tu klucz.\nDodano przedmot: Klucz",
+       "Dalej", "Enter: dalej."},
       {"same_page_again", Qt::Key_Return, &TFGra::BG, "Zamknięte drzwi.", "W górę",
        "Kierunki: W górę."},
       {"end", Qt::Key_Up, &TFGra::BEnd, "Koniec drogi.", "Koniec gry", "Enter: koniec gry."},

@@ -29,20 +29,20 @@ TEST_P(DamagedText, is_refused_whole) {
   EXPECT_TRUE(parsed.values.empty()) << "nothing of a damaged file is used";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DamagedText,
-    ::testing::Values(DamagedCase{"line_without_equals", "speech=1\nspeech\n"},
-                      DamagedCase{"empty_key", "=1\n"},
-                      DamagedCase{"key_with_space_inside", "speech rate=3\n"},
-                      DamagedCase{"upper_case_key", "Speech=1\n"},
-                      DamagedCase{"nul_byte", std::string("speech=1\n\0\n", 11)},
-                      DamagedCase{"not_utf8", "speech-voice=\xB3\xF3\n"},
-                      DamagedCase{"binary_noise", "\x89PNG\r\n\x1a\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedText,
+                         ::testing::Values(DamagedCase{"line_without_equals", "speech=1\nspeech\n"},
+                                           DamagedCase{"empty_key", "=1\n"},
+                                           DamagedCase{"key_with_space_inside", "speech rate=3\n"},
+                                           DamagedCase{"upper_case_key", "Speech=1\n"},
+                                           DamagedCase{"nul_byte",
+                                                       std::string("speech=1\n\0\n", 11)},
+                                           DamagedCase{"not_utf8", "speech-voice=\xB3\xF3\n"},
+                                           DamagedCase{"binary_noise", "\x89PNG\r\n\x1a\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsText, reads_comments_blanks_spaces_and_crlf) {
-  const Settings::Parsed parsed =
-      Settings::Parse("# comment\r\n\r\n  speech = 1 \r\nspeech-voice=Polish+female1\nfuture-key=x\n");
+  const Settings::Parsed parsed = Settings::Parse(
+      "# comment\r\n\r\n  speech = 1 \r\nspeech-voice=Polish+female1\nfuture-key=x\n");
   ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();
   EXPECT_EQ(parsed.values.at("speech"), "1");
   EXPECT_EQ(parsed.values.at("speech-voice"), "Polish+female1");
@@ -50,9 +50,8 @@ TEST(SettingsText, reads_comments_blanks_spaces_and_crlf) {
 }
 
 TEST(SettingsText, format_reads_back_to_the_same_values) {
-  const std::map<QString, QString> values = {{"speech", "1"},
-                                             {"speech-voice", "Głos\nz łamaniem"},
-                                             {"speech-rate", "-3"}};
+  const std::map<QString, QString> values = {
+      {"speech", "1"}, {"speech-voice", "Głos\nz łamaniem"}, {"speech-rate", "-3"}};
   const QByteArray text = Settings::Format(values);
   const Settings::Parsed parsed = Settings::Parse(std::string_view(text.constData(), text.size()));
   ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();

@@ -153,6 +153,15 @@ TEST_F(SpokenPlayThrough, node_actions_banner_and_score_in_order_and_stop_at_eac
   window->Aids().RepeatNode();
   EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem. Zażółć gęślą jaźń.",
                                  "say: Do wyboru: 1: Wejdź do sieni; 2: Odejdź."}));
+
+  // Off, then on again: said so, then where the player is.
+  window->Aids().ToggleSpeech();
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Mowa wyłączona"}));
+  Key(Qt::Key_1);
+  EXPECT_TRUE(Said().isEmpty()) << "silent while off";
+  window->Aids().ToggleSpeech();
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Mowa włączona", "say: Sień.",
+                                 "say: Kierunki: W górę, W prawo."}));
 }
 
 TEST_F(SpokenPlayThrough, music_makes_way_while_speech_plays) {
@@ -208,9 +217,9 @@ class PrivateSpeechDispatcher {
     m_socket = m_folder.filePath("speechd.sock");
     m_pid_file = m_folder.filePath("speechd.pid");
     QDir().mkpath(m_folder.filePath("log"));
-    const int status = QProcess::execute(
-        program, {"-d", "-C", config, "-c", "unix_socket", "-S", m_socket, "-t", "10", "-L",
-                  m_folder.filePath("log"), "-P", m_pid_file});
+    const int status =
+        QProcess::execute(program, {"-d", "-C", config, "-c", "unix_socket", "-S", m_socket, "-t",
+                                    "10", "-L", m_folder.filePath("log"), "-P", m_pid_file});
     if (status != 0 || !test::WaitFor([this] { return QFile::exists(m_socket); }, 10000)) {
       return "speech-dispatcher did not start";
     }
@@ -243,7 +252,8 @@ class PrivateSpeechDispatcher {
     if (!source.exists() || !QDir().mkpath(to)) {
       return false;
     }
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
       const QString target = to + "/" + entry.fileName();
       if (entry.isDir() ? !CopyFolder(entry.filePath(), target)
                         : !QFile::copy(entry.filePath(), target)) {
