@@ -66,7 +66,11 @@ Settings::Parsed Settings::Parse(std::string_view bytes) {
   if (decoder.hasError()) {
     return damaged(QStringLiteral("it is not UTF-8 text"));
   }
-  const QStringList lines = text.split(QLatin1Char('\n'));
+  // CRLF and a lone CR end a line as LF does: a value never holds a line break.
+  QString unified = text;
+  unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QStringList lines = unified.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {

@@ -29,20 +29,21 @@ TEST_P(DamagedText, is_refused_whole) {
   EXPECT_TRUE(parsed.values.empty()) << "nothing of a damaged file is used";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DamagedText,
-                         ::testing::Values(DamagedCase{"line_without_equals", "speech=1\nspeech\n"},
-                                           DamagedCase{"empty_key", "=1\n"},
-                                           DamagedCase{"key_with_space_inside", "speech rate=3\n"},
-                                           DamagedCase{"upper_case_key", "Speech=1\n"},
-                                           DamagedCase{"nul_byte",
-                                                       std::string("speech=1\n\0\n", 11)},
-                                           DamagedCase{"not_utf8", "speech-voice=\xB3\xF3\n"},
-                                           DamagedCase{"binary_noise", "\x89PNG\r\n\x1a\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DamagedText,
+    ::testing::Values(DamagedCase{"line_without_equals", "speech=1\nspeech\n"},
+                      DamagedCase{"empty_key", "=1\n"},
+                      DamagedCase{"key_with_space_inside", "speech rate=3\n"},
+                      DamagedCase{"upper_case_key", "Speech=1\n"},
+                      DamagedCase{"nul_byte", std::string("speech=1\n\0\n", 11)},
+                      DamagedCase{"not_utf8", "speech-voice=\xB3\xF3\n"},
+                      DamagedCase{"binary_noise", "\x89PNG\r\n\x1a\n"},
+                      DamagedCase{"lone_cr_starts_a_bad_line", "speech=1\r7#t\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsText, reads_comments_blanks_spaces_and_crlf) {
+TEST(SettingsText, reads_comments_blanks_spaces_crlf_and_lone_cr) {
   const Settings::Parsed parsed = Settings::Parse(
-      "# comment\r\n\r\n  speech = 1 \r\nspeech-voice=Polish+female1\nfuture-key=x\n");
+      "# comment\r\n\r\n  speech = 1 \r\nspeech-voice=Polish+female1\rfuture-key=x\n");
   ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();
   EXPECT_EQ(parsed.values.at("speech"), "1");
   EXPECT_EQ(parsed.values.at("speech-voice"), "Polish+female1");
