@@ -22,6 +22,9 @@ set(tw_test_data ${PROJECT_SOURCE_DIR}/tests/data)
 tw_add_fuzz_replay(zip_reader LIBRARIES tw_formats INPUTS ${tw_test_data}/zip)
 tw_add_fuzz_replay(ini LIBRARIES tw_formats INPUTS ${PROJECT_SOURCE_DIR}/demo/demo.ini)
 tw_add_fuzz_replay(cipher LIBRARIES tw_formats)
+tw_add_fuzz_replay(save_file LIBRARIES tw_engine
+                   INPUTS ${PROJECT_SOURCE_DIR}/tests/golden/save_refused/cut.sav
+                          ${PROJECT_SOURCE_DIR}/tests/golden/save_refused/noise.sav)
 tw_add_fuzz_replay(path_resolver LIBRARIES tw_platform)
 tw_add_fuzz_replay(game LIBRARIES tw_engine tw_default_skin)
 if(TARGET tw_app)

@@ -22,8 +22,8 @@ runs=${RUNS:-10000000}
 max_time=${MAX_TIME:-7200}
 line_coverage=${LINE_COVERAGE:-0}
 
-all_targets=(zip_reader ini cipher path_resolver sound_check metafile picture gif_animation
-  item_icon skin game settings)
+all_targets=(zip_reader ini cipher save_file path_resolver sound_check metafile picture
+  gif_animation item_icon skin game settings)
 
 summary_only=0
 if [ "${1:-}" = "--summary" ]; then
@@ -66,7 +66,7 @@ build_targets() {
 make_seeds() {
   local seed=$logs/seed.new.$$ tool=$build/tools/talewright-tool
   rm -rf "$seed"
-  mkdir -p "$seed"/{zip_reader,ini,cipher,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,game,settings}
+  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,game,settings}
   copy() {  # copy DEST FILES...: each file under "<its folder>-<its name>"
     local dest=$1
     shift
@@ -82,6 +82,14 @@ make_seeds() {
   for ini in "$seed"/ini/*; do
     "$tool" encode "$ini" "$seed/cipher/$(basename "$ini" .ini).mud"
   done
+  # Saves: the golden transcripts' damaged ones, and two that the tool writes of the demo (its
+  # media need not be there: a save keeps only names).
+  copy "$seed/save_file" "$root"/tests/golden/save_refused/*.sav
+  "$tool" encode "$root/demo/demo.ini" "$seed/save_file/demo.mud"
+  printf '2\n1\n1\nsave %s\nok\n1\nleft\n1\nsave %s\n' "$seed/save_file/demo-lamp.save" \
+    "$seed/save_file/demo-glade.save" >"$seed/save_file/moves"
+  (cd "$seed/save_file" && "$tool" play demo.mud --script moves >/dev/null 2>&1) || true
+  rm -f "$seed/save_file/demo.mud" "$seed/save_file/moves"
   copy "$seed/picture" "$root"/tests/data/media/*.{jpg,JPEG,bmp,ico,gif,GIF} \
     "$root"/tests/data/skin/*.{jpg,bmp}
   copy "$seed/gif_animation" "$root"/tests/data/media/*.{gif,GIF} "$root"/demo/media/*.gif

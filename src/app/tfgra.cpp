@@ -332,6 +332,7 @@ void TFGra::MessTimTimer() {
 }
 
 void TFGra::BCloseClick() {
+  SaveOnClose();
   if (OnQuit) {
     OnQuit();
   }
@@ -376,6 +377,10 @@ void TFGra::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && modifiers == Qt::NoModifier && m_help != nullptr) {
     event->accept();
     m_help->ShowHelp();
+    return;
+  }
+  if (PlayThroughKey(*event)) {
+    event->accept();
     return;
   }
   if (modifiers != Qt::NoModifier) {
@@ -449,6 +454,23 @@ ImageButton* TFGra::ButtonForKey(int key) const {
   return button;
 }
 
+bool TFGra::PlayThroughKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  std::function<void()> command;
+  if (modifiers == Qt::NoModifier && event.key() == Qt::Key_F5) {
+    command = [this] { m_game->SaveGame(); };
+  } else if (modifiers == Qt::NoModifier && event.key() == Qt::Key_F9) {
+    command = [this] { m_game->RestoreGame(); };
+  } else if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Z) {
+    command = [this] { m_game->Undo(); };
+  } else {
+    return false;
+  }
+  Guarded(this, command);
+  TraceState();
+  return true;
+}
+
 void TFGra::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() == QContextMenuEvent::Keyboard) {
     event->accept();
@@ -478,9 +500,23 @@ void TFGra::TraceState() const {
 void TFGra::closeEvent(QCloseEvent* event) {
   // FormClose: as the application's main window, closing it ends the program.
   event->accept();
+  SaveOnClose();
   if (OnQuit) {
     OnQuit();
   }
+}
+
+void TFGra::SaveOnClose() {
+  // Only during a game: once the main window is hidden (the end of a play-through, the
+  // welcome window back), there is nothing to go on with.
+  if (isVisible()) {
+    Guarded(this, [this] { m_game->SaveOnExit(); });
+  }
+}
+
+void TFGra::OfferAutosave() {
+  Guarded(this, [this] { m_game->OfferAutosave(); });
+  TraceState();
 }
 
 void TFGra::resizeEvent(QResizeEvent* event) {

@@ -154,6 +154,12 @@ class TFGra : public QWidget, public engine::Stage {
   // enabled item active, so that every command can be reached without a mouse.
   void OpenMenuFromKeyboard();
 
+  // Keeping a play-through (the game's own rules: tw::engine::Game). Closing this window while
+  // it is shown saves the play-through when the game keeps autosaves; OfferAutosave asks, on
+  // opening, whether to go on from such a save. Failures are reported by the error guard.
+  void SaveOnClose();
+  void OfferAutosave();
+
   // --- The stage (texts are Windows-1250 bytes).
   void SetText(const std::vector<std::string>& lines) override;
   void SelectPicturePage(engine::PicturePage page) override;
@@ -203,6 +209,9 @@ class TFGra : public QWidget, public engine::Stage {
   void ConnectButtons();
   // The button of the selected action page that a key stands for, or nullptr.
   ImageButton* ButtonForKey(int key) const;
+  // F5 saves, F9 restores, Ctrl+Z undoes a move, each through the error guard. Returns
+  // whether `event` was one of those keys.
+  bool PlayThroughKey(const QKeyEvent& event);
   // With TALEWRIGHT_TRACE_STATE set, prints the current node and score to standard error,
   // so that tests of the real program can see that a game goes on.
   void TraceState() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The largest game, skin and readme files the program reads, in one place. Games and skins
+// The largest game, skin, readme and save files the program reads, in one place. Games and skins
 // come from anywhere: a file that is larger is refused with a message naming it, before it
 // is read, so that no file can take the machine's memory or keep the player busy.
 
@@ -15,5 +15,8 @@ inline constexpr std::size_t kMaxGameFileBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t kMaxSkinFileBytes = 64u * 1024 * 1024;
 // The game's "Readme.txt": a larger one is shown cut at this size.
 inline constexpr std::size_t kMaxReadmeBytes = 8u * 1024 * 1024;
+// A saved game: a few hundred bytes and a line per item held; a larger file is no save of
+// ours and is refused as damaged.
+inline constexpr std::size_t kMaxSaveFileBytes = 16u * 1024 * 1024;
 
 }  // namespace tw::engine

@@ -7,6 +7,7 @@
 #include "engine/game_rules.h"
 #include "engine/media_step.h"
 #include "engine/texts.h"
+#include "formats/sha256.h"
 #include "formats/string_list.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
@@ -57,6 +58,7 @@ void Game::Load(const std::string& given_path) {
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
+    m_undo.clear();
     return;
   }
   // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
@@ -64,9 +66,14 @@ void Game::Load(const std::string& given_path) {
   StartGame(path, ReadGameFile(path));
 }
 
-void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
-  // 1. Empty the inventory.
+void Game::StartGame(const std::string& path, GameFileContents new_game) {
+  // 1. Empty the inventory. A new play-through starts: the moves of the last one are
+  // forgotten.
   ClearInventory();
+  m_undo.clear();
+  m_played = false;
+  // Named before the current directory moves, as one absolute name for one file.
+  const std::string game_file = platform::CanonicalPath(path);
 
   // 3. The file's directory becomes the current directory.
   if (std::string directory = DirectoryPart(path); !directory.empty()) {
@@ -77,7 +84,9 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
   m_stage.ApplySkin(m_skin_model);
 
   // 9-10. The new game.
-  m_game_model = std::move(new_game);
+  m_game_model = std::move(new_game.model);
+  m_game_file = game_file;
+  m_game_sha256 = std::move(new_game.sha256);
 
   // 11. The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
@@ -122,8 +131,9 @@ void Game::ClearInventory() {
   m_stage.ClearInventory();
 }
 
-formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
+Game::GameFileContents Game::ReadGameFile(const std::string& path) {
   std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path, kMaxGameFileBytes);
+  std::string sha256 = formats::Sha256Hex(enciphered);
   m_des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   m_des.DecipherStream(enciphered, plain);
@@ -136,7 +146,7 @@ formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
   // neither: it is refused as the cipher refuses a file cut short.
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
     throw formats::ECipherException();
-  return game;
+  return {std::move(game), std::move(sha256)};
 }
 
 void Game::LoadSkin(const std::string& path) {
@@ -184,7 +194,7 @@ void Game::BitBtn1Click() {
   const std::string previous_base = m_game_path_base;
   SetGamePath(chosen);
   std::string path;
-  formats::TMemIniFile new_game;
+  GameFileContents new_game;
   try {
     path = FindGameFile(m_game_path);
     if (path.empty())
@@ -198,6 +208,7 @@ void Game::BitBtn1Click() {
   StartGame(path, std::move(new_game));
   m_stage.SetMainWindowVisible(true);
   m_stage.SetWelcomeVisible(false);
+  OfferAutosave();
 }
 
 void Game::Zagrajponownie1Click() {
@@ -205,6 +216,8 @@ void Game::Zagrajponownie1Click() {
 }
 
 void Game::Koniecgry1Click() {
+  // The play-through is over: its moves can no longer be undone.
+  m_undo.clear();
   try {
     m_stage.StopMusic();
   } catch (const std::exception&) {
@@ -239,6 +252,7 @@ void Game::Button2Click() {
                        std::string(texts::kReplayQuestionEnd))) {
     Load(m_game_path);
   } else {
+    m_undo.clear();
     m_stage.SetWelcomeVisible(true);
     m_stage.SetMainWindowVisible(false);
   }

@@ -20,7 +20,7 @@ void Game::AddItem(const std::string& name) {
   std::string icon = fields.Count() > 0 ? fields[0] : "";
   std::string description = fields.Count() > 1 ? fields[1] : "";
 
-  m_inventory.Append(InventoryEntry{name, m_image_count++, description});
+  m_inventory.Append(InventoryEntry{name, m_image_count++, description, icon});
   m_stage.AddInventoryEntry(name, icon.empty() ? "" : platform::ResolvePath(icon), description);
   m_stage.ShowBanner(std::string(texts::kItemAdded) + name);
 }

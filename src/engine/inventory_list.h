@@ -9,11 +9,15 @@
 
 namespace tw::engine {
 
-// One inventory entry: the item's name, its image's position in `ImList`, its description.
+// One inventory entry: the item's name, its image's position in `ImList`, its description,
+// and its icon file as the game names it (empty for none), which a saved game brings back.
 struct InventoryEntry {
   std::string caption;
   int image_index = 0;
   std::string description;
+  std::string icon;
+
+  bool operator==(const InventoryEntry&) const = default;
 };
 
 // The inventory's entries in the order they were added, with an index from caption to entry,

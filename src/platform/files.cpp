@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -179,7 +180,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
 }
 
 void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
-                           std::span<const std::uint8_t> bytes, const std::string& shown_path) {
+                           std::span<const std::uint8_t> bytes, const std::string& shown_path,
+                           Durability durability) {
   if (name.empty() || name.find('/') != std::string::npos)
     throw tw::Error(SaveFailure(shown_path));
   std::random_device seed;
@@ -199,15 +201,24 @@ void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
     throw tw::Error(SaveFailure(shown_path));
 
   bool ok = WriteAll(fd, bytes);
+  // Synced before the rename: a crash then leaves the old file or the whole new one, never a
+  // new name over data that never reached the disk.
+  if (ok && durability == Durability::Synced)
+    ok = ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   // rename replaces a link at the name by the new file; it never writes through it.
   if (!ok || ::renameat(directory_fd, temporary.c_str(), directory_fd, name.c_str()) != 0) {
     ::unlinkat(directory_fd, temporary.c_str(), 0);
     throw tw::Error(SaveFailure(shown_path));
   }
+  // The rename itself is kept by syncing the directory; a failure here leaves the new file in
+  // place, which is all the caller could ask for.
+  if (durability == Durability::Synced)
+    ::fsync(directory_fd);
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Durability durability) {
   if (path.empty() || path.back() == '/')
     throw tw::Error(SaveFailure(path));
   const std::string directory = DirectoryOf(path);
@@ -219,7 +230,22 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     int fd;
     ~Closer() { ::close(fd); }
   } closer{directory_fd};
-  WriteFileAtomicallyIn(directory_fd, path.substr(directory.size()), bytes, path);
+  WriteFileAtomicallyIn(directory_fd, path.substr(directory.size()), bytes, path, durability);
+}
+
+bool RemoveFile(const std::string& path) {
+  return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+  }
+  if (!path.empty() && path.front() == '/')
+    return path;
+  return CurrentDirectory() + path;
 }
 
 void WriteDefaultSkin(const std::string& path, std::span<const std::uint8_t> bytes) {

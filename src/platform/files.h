@@ -58,16 +58,32 @@ std::string ReadProblemMessage(const std::string& path, const RegularFileRead& r
 // ReadProblemMessage when it is no regular file or is too large. Never blocks.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max_bytes);
 
+// Whether a written file must be on the disk before the write returns: a file that can be
+// made again (the default skin) need not be; a saved game, which is the only copy of a
+// play-through, is synced, and so is its directory after the rename.
+enum class Durability { Buffered, Synced };
+
 // Replaces the file at `path` with `bytes`: writes a fresh file in the same directory
 // (created exclusively, never through a link) and renames it over the name, so that a link
 // planted at `path` is replaced, never followed. Throws tw::Error "Can not save data to the
 // "PATH" file" on any failure; the old file is then unchanged.
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Durability durability = Durability::Buffered);
 
 // WriteFileAtomically for the file `name` (no "/") in the directory open as `directory_fd`,
 // which the caller has checked and keeps open; `shown_path` names the file in the message.
 void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
-                           std::span<const std::uint8_t> bytes, const std::string& shown_path);
+                           std::span<const std::uint8_t> bytes, const std::string& shown_path,
+                           Durability durability = Durability::Buffered);
+
+// Removes the file at `path` (a link there is removed, not followed). False when there was
+// none or it cannot be removed.
+bool RemoveFile(const std::string& path);
+
+// The absolute name of the existing file `path`, with links, "." and ".." resolved, so that
+// one file has one name however it was reached; when that cannot be had, `path` taken against
+// the current directory.
+std::string CanonicalPath(const std::string& path);
 
 // Writes the built-in default skin archive's bytes to `path`, as WriteFileAtomically.
 void WriteDefaultSkin(const std::string& path, std::span<const std::uint8_t> bytes);

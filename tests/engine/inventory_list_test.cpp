@@ -13,10 +13,10 @@ namespace {
 TEST(InventoryList, FindsTheLastEntryOfACaptionByteForByte) {
   InventoryList list;
   EXPECT_EQ(list.FindLast("Klucz"), -1) << "empty list";
-  list.Append({"Klucz", 0, "stary"});
-  list.Append({"klucz", 1, ""});
-  list.Append({"Lina", 2, ""});
-  list.Append({"Klucz", 3, "drugi"});
+  list.Append({"Klucz", 0, "stary", ""});
+  list.Append({"klucz", 1, "", ""});
+  list.Append({"Lina", 2, "", ""});
+  list.Append({"Klucz", 3, "drugi", ""});
   EXPECT_EQ(list.FindLast("Klucz"), 3);
   EXPECT_EQ(list.FindLast("klucz"), 1) << "letter case counts";
   EXPECT_EQ(list.FindLast("KLUCZ"), -1);
@@ -46,7 +46,7 @@ TEST(InventoryList, LookUpsDoNotWalkTheInventory) {
   for (int i = 0; i < kItems; ++i) {
     const std::string caption = "Przedmiot " + std::to_string(i);
     ASSERT_EQ(list.FindLast(caption), -1);  // the item step's question before adding
-    list.Append({caption, i, ""});
+    list.Append({caption, i, "", ""});
   }
   for (int i = 0; i < kItems; ++i) {
     ASSERT_EQ(list.FindLast("Przedmiot " + std::to_string(i)), i);

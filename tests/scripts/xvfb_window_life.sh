@@ -57,7 +57,8 @@ read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= /
 
 start() {  # start ARGS...: the program at twice the scale, telling its state on stderr
   : >"$work/stderr.txt"
-  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
+  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data" \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
     SDL_AUDIODRIVER=dummy TALEWRIGHT_TRACE_STATE=1 "$program" "$@" 2>"$work/stderr.txt" &
   pid=$!
 }

@@ -2,7 +2,8 @@
 # The shared start of the shell tests: tests/scripts/*.sh and tests/golden/run-golden.sh source
 # it first. It leaves the shell options alone, so each script keeps its own `set` line.
 #
-#   make_work_dir    sets $work to a fresh private directory, removed when the script exits
+#   make_work_dir    sets $work to a fresh private directory, removed when the script exits,
+#                    and points XDG_DATA_HOME into it, so that the programs' saves stay there
 #   at_exit COMMAND  runs COMMAND when the script exits, before $work is removed
 #   fail MESSAGE     reports one failure on standard error and counts it in $failures
 #   finish SUMMARY   exits 1 after "N failure(s)" when anything failed, else prints SUMMARY
@@ -25,6 +26,7 @@ trap tw_on_exit EXIT
 
 make_work_dir() {
   work=$(mktemp -d)
+  export XDG_DATA_HOME="$work/data"
 }
 
 at_exit() {
