@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "engine/game.h"
 #include "engine/recording_stage.h"
 #include "formats/cipher.h"
-#include "base/error.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 

@@ -2,6 +2,8 @@
 # Installs what is missing, then configures and builds everything into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/configure.sh
+source scripts/lib/configure.sh
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+tw_configure build
 cmake --build build -j"$(nproc)"

@@ -55,7 +55,7 @@ constexpr const char* kWholePlay =
     "> Koniec gry\n\n"
     "* Zdobyłeś 12 punktów na 50 możliwych\n";
 
-TEST_F(HistoryTest, lists_nodes_actions_item_and_score_and_a_replay_starts_anew) {
+TEST_F(HistoryTest, ListsNodesActionsItemAndScoreAndAReplayStartsAnew) {
   Key(Qt::Key_1);
   Key(Qt::Key_Up);
   Key(Qt::Key_Return);
@@ -78,7 +78,7 @@ TEST_F(HistoryTest, lists_nodes_actions_item_and_score_and_a_replay_starts_anew)
   EXPECT_TRUE(History().endsWith("Zażółć gęślą jaźń.\n\n* Brakuje ci klucza\n"));
 }
 
-TEST_F(HistoryTest, window_follows_the_play_and_saves_what_it_shows) {
+TEST_F(HistoryTest, WindowFollowsThePlayAndSavesWhatItShows) {
   window->show();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -136,7 +136,7 @@ TEST_F(HistoryTest, window_follows_the_play_and_saves_what_it_shows) {
   EXPECT_EQ(boxes.Records().back().icon, QMessageBox::Warning);
 }
 
-TEST(PlayHistory, keeps_the_newest_entries_of_a_very_long_play) {
+TEST(PlayHistory, KeepsTheNewestEntriesOfAVeryLongPlay) {
   PlayHistory history;
   history.Start("Gra");
   for (std::size_t i = 0; i < PlayHistory::kMaxEntries + 5; ++i) {

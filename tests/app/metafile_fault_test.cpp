@@ -50,7 +50,7 @@ const char kGame[] =
     "[Wisi]\r\nTyp=K\r\nOC=1\r\nO_0=Wisi.\r\nRys=hang.wmf\r\nge=1\r\ngjmp=Tekst\r\n"
     "[Tekst]\r\nTyp=E\r\nOC=1\r\nO_0=Tekst.\r\nRys=text.wmf\r\n";
 
-TEST(MetafileFaultTest, crashing_and_hanging_decoders_leave_the_player_running) {
+TEST(MetafileFaultTest, CrashingAndHangingDecodersLeaveThePlayerRunning) {
   media::ConfigureMetafileSandbox(TW_METAFILE_TEST_HELPER_PATH, 1500ms);
   test::CurrentDirectoryKeeper directory_keeper;
   ModalScript boxes;

@@ -62,7 +62,7 @@ class PlayerAidsTest : public ::testing::Test {
   std::unique_ptr<TFGra> window;
 };
 
-TEST_F(PlayerAidsTest, focus_lands_on_each_nodes_first_action_with_its_text) {
+TEST_F(PlayerAidsTest, FocusLandsOnEachNodesFirstActionWithItsText) {
   const struct {
     const char* name;
     int key;
@@ -95,7 +95,7 @@ TEST_F(PlayerAidsTest, focus_lands_on_each_nodes_first_action_with_its_text) {
   }
 }
 
-TEST_F(PlayerAidsTest, tab_goes_round_the_actions_inventory_and_menu_only) {
+TEST_F(PlayerAidsTest, TabGoesRoundTheActionsInventoryAndMenuOnly) {
   ASSERT_EQ(Focused(), window->b1);
   Key(Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->b2);
@@ -123,7 +123,7 @@ TEST_F(PlayerAidsTest, tab_goes_round_the_actions_inventory_and_menu_only) {
   EXPECT_EQ(window->GameSession().CurrentNode(), "Start") << "Enter pressed the focused arrow";
 }
 
-TEST_F(PlayerAidsTest, controls_have_roles_and_polish_names) {
+TEST_F(PlayerAidsTest, ControlsHaveRolesAndPolishNames) {
   EXPECT_EQ(Accessible(window->Op1, QAccessible::Name), "Opis miejsca");
   EXPECT_EQ(Accessible(window->LP, QAccessible::Name), "Inwentarz");
   EXPECT_EQ(Role(window->LP), QAccessible::List);
@@ -165,7 +165,7 @@ TEST_F(PlayerAidsTest, controls_have_roles_and_polish_names) {
   EXPECT_EQ(Accessible(window->LP, QAccessible::Description), "Inwentarz: Klucz: Stary klucz.");
 }
 
-TEST_F(PlayerAidsTest, picture_is_named_by_its_file) {
+TEST_F(PlayerAidsTest, PictureIsNamedByItsFile) {
   const QString picture = folder.filePath("obrazek.bmp");
   QImage image(4, 4, QImage::Format_RGB32);
   image.fill(Qt::red);
@@ -174,7 +174,7 @@ TEST_F(PlayerAidsTest, picture_is_named_by_its_file) {
   EXPECT_EQ(Accessible(window->BMP, QAccessible::Name), "obrazek.bmp");
 }
 
-TEST_F(PlayerAidsTest, f2_repeats_the_node_f3_reads_the_inventory) {
+TEST_F(PlayerAidsTest, F2RepeatsTheNodeF3ReadsTheInventory) {
   Key(Qt::Key_Tab);
   Key(Qt::Key_Tab);
   ASSERT_EQ(Focused(), window->LP);
@@ -192,7 +192,7 @@ TEST_F(PlayerAidsTest, f2_repeats_the_node_f3_reads_the_inventory) {
   EXPECT_TRUE(window->LP->selectedItems().isEmpty()) << "reading selects nothing on screen";
 }
 
-TEST_F(PlayerAidsTest, node_without_any_action_gives_the_focus_to_the_menu) {
+TEST_F(PlayerAidsTest, NodeWithoutAnyActionGivesTheFocusToTheMenu) {
   window->SetButtonVisible(engine::ActionButton::b1, false);
   window->SetButtonVisible(engine::ActionButton::b2, false);
   window->SetText({"Pusto."});

@@ -22,7 +22,7 @@ struct DamagedCase {
 
 class DamagedText : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedText, is_refused_whole) {
+TEST_P(DamagedText, IsRefusedWhole) {
   const Settings::Parsed parsed = Settings::Parse(GetParam().bytes);
   EXPECT_FALSE(parsed.ok);
   EXPECT_FALSE(parsed.problem.isEmpty());
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"lone_cr_starts_a_bad_line", "speech=1\r7#t\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsText, reads_comments_blanks_spaces_crlf_and_lone_cr) {
+TEST(SettingsText, ReadsCommentsBlanksSpacesCrlfAndLoneCr) {
   const Settings::Parsed parsed = Settings::Parse(
       "# comment\r\n\r\n  speech = 1 \r\nspeech-voice=Polish+female1\rfuture-key=x\n");
   ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();
@@ -50,7 +50,7 @@ TEST(SettingsText, reads_comments_blanks_spaces_crlf_and_lone_cr) {
   EXPECT_EQ(parsed.values.at("future-key"), "x") << "a newer program's setting is kept";
 }
 
-TEST(SettingsText, format_reads_back_to_the_same_values) {
+TEST(SettingsText, FormatReadsBackToTheSameValues) {
   const std::map<QString, QString> values = {
       {"speech", "1"}, {"speech-voice", "Głos\nz łamaniem"}, {"speech-rate", "-3"}};
   const QByteArray text = Settings::Format(values);
@@ -71,14 +71,14 @@ class SettingsFile : public ::testing::Test {
   QTemporaryDir folder;
 };
 
-TEST_F(SettingsFile, default_path_follows_xdg_config_home) {
+TEST_F(SettingsFile, DefaultPathFollowsXdgConfigHome) {
   const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
   EXPECT_EQ(Settings::DefaultPath(), folder.path() + "/talewright/settings.conf");
   qputenv("XDG_CONFIG_HOME", saved);
 }
 
-TEST_F(SettingsFile, missing_file_gives_defaults_silently) {
+TEST_F(SettingsFile, MissingFileGivesDefaultsSilently) {
   Settings settings(Path());
   EXPECT_TRUE(settings.Load().isEmpty());
   EXPECT_EQ(settings.Number(kSpeechOn), 0);
@@ -86,7 +86,7 @@ TEST_F(SettingsFile, missing_file_gives_defaults_silently) {
   EXPECT_TRUE(settings.Text(kSpeechVoice).isEmpty());
 }
 
-TEST_F(SettingsFile, values_out_of_range_are_clamped_and_non_numbers_fall_back) {
+TEST_F(SettingsFile, ValuesOutOfRangeAreClampedAndNonNumbersFallBack) {
   Write("speech=7\nspeech-rate=-99999999999999999999\n");
   Settings settings(Path());
   ASSERT_TRUE(settings.Load().isEmpty());
@@ -100,7 +100,7 @@ TEST_F(SettingsFile, values_out_of_range_are_clamped_and_non_numbers_fall_back) 
   EXPECT_EQ(settings.Number(kSpeechRate), 0);
 }
 
-TEST_F(SettingsFile, damaged_file_gives_defaults_and_one_notice_naming_it) {
+TEST_F(SettingsFile, DamagedFileGivesDefaultsAndOneNoticeNamingIt) {
   Write("speech=1\nthis is not a setting\n");
   Settings settings(Path());
   const QString notice = settings.Load();
@@ -114,7 +114,7 @@ TEST_F(SettingsFile, damaged_file_gives_defaults_and_one_notice_naming_it) {
   EXPECT_EQ(again.Number(kSpeechRate), 2);
 }
 
-TEST_F(SettingsFile, oversized_file_and_fifo_are_refused_without_reading) {
+TEST_F(SettingsFile, OversizedFileAndFifoAreRefusedWithoutReading) {
   Write(QByteArray(Settings::kMaxFileBytes + 1, '#'));
   Settings big(Path());
   EXPECT_TRUE(big.Load().contains("larger")) << "a huge file is refused";
@@ -125,7 +125,7 @@ TEST_F(SettingsFile, oversized_file_and_fifo_are_refused_without_reading) {
   EXPECT_TRUE(fifo.Load().contains("not a regular file"));
 }
 
-TEST_F(SettingsFile, set_writes_a_private_folder_and_keeps_other_keys) {
+TEST_F(SettingsFile, SetWritesAPrivateFolderAndKeepsOtherKeys) {
   Write("future-key=kept\n");
   QFile::remove(Path());
   QDir(folder.filePath("talewright")).removeRecursively();

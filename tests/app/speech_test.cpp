@@ -32,7 +32,7 @@ QString SettingsPath(const QTemporaryDir& folder) {
   return folder.filePath("talewright/settings.conf");
 }
 
-TEST(NarratorKeys, switch_rate_and_voice_are_said_and_kept) {
+TEST(NarratorKeys, SwitchRateAndVoiceAreSaidAndKept) {
   RecordedSpeech speech;
   QTemporaryDir folder;
   Settings settings(SettingsPath(folder));
@@ -77,7 +77,7 @@ TEST(NarratorKeys, switch_rate_and_voice_are_said_and_kept) {
   EXPECT_EQ(next_run.NextVoice(), "Głos Polish") << "the voices come round again";
 }
 
-TEST(NarratorKeys, without_engine_every_key_gives_the_reason_and_nothing_changes) {
+TEST(NarratorKeys, WithoutEngineEveryKeyGivesTheReasonAndNothingChanges) {
   RecordedSpeech speech(QStringLiteral("Brak mowy: nie ma syntezatora."));
   QTemporaryDir folder;
   Settings settings(SettingsPath(folder));
@@ -122,7 +122,7 @@ class SpokenPlayThrough : public ::testing::Test {
   std::unique_ptr<TFGra> window;
 };
 
-TEST_F(SpokenPlayThrough, node_actions_banner_and_score_in_order_and_stop_at_each_node) {
+TEST_F(SpokenPlayThrough, NodeActionsBannerAndScoreInOrderAndStopAtEachNode) {
   ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
   QCoreApplication::processEvents();
   EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem. Zażółć gęślą jaźń.",
@@ -164,7 +164,7 @@ TEST_F(SpokenPlayThrough, node_actions_banner_and_score_in_order_and_stop_at_eac
                                  "say: Kierunki: W górę, W prawo."}));
 }
 
-TEST_F(SpokenPlayThrough, music_makes_way_while_speech_plays) {
+TEST_F(SpokenPlayThrough, MusicMakesWayWhileSpeechPlays) {
   ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
   QCoreApplication::processEvents();
   ASSERT_NE(speech.last, nullptr);
@@ -173,7 +173,7 @@ TEST_F(SpokenPlayThrough, music_makes_way_while_speech_plays) {
   EXPECT_DOUBLE_EQ(media::MusicVolume(), 1.0) << "silent again: the music is back";
 }
 
-TEST_F(SpokenPlayThrough, speech_key_without_engine_says_why_in_the_banner) {
+TEST_F(SpokenPlayThrough, SpeechKeyWithoutEngineSaysWhyInTheBanner) {
   window->UserSettings().Set(kSpeechOn, 0);
   RecordedSpeech no_engine(QStringLiteral("Brak mowy: nie ma syntezatora."));
   ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
@@ -269,7 +269,7 @@ class PrivateSpeechDispatcher {
   QByteArray m_saved_address;
 };
 
-TEST(RealSpeechEngine, speaks_two_texts_in_turn_and_finishes) {
+TEST(RealSpeechEngine, SpeaksTwoTextsInTurnAndFinishes) {
   PrivateSpeechDispatcher service;
   const QString cannot = service.Start();
   if (!cannot.isEmpty()) {

@@ -222,7 +222,7 @@ TEST_P(WmfCheckTest, AcceptsOnlySoundRecords) {
   EXPECT_EQ(WmfIsWellFormed(GetParam().bytes), GetParam().sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, WmfCheckTest, testing::ValuesIn(WmfCases()),
+INSTANTIATE_TEST_SUITE_P(Rows, WmfCheckTest, testing::ValuesIn(WmfCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A record whose size runs past the largest one the header announces, and a header whose
@@ -403,7 +403,7 @@ TEST_P(EmfCheckTest, AcceptsOnlySoundRecords) {
   EXPECT_EQ(EmfIsWellFormed(GetParam().bytes), GetParam().sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, EmfCheckTest, testing::ValuesIn(EmfCases()),
+INSTANTIATE_TEST_SUITE_P(Rows, EmfCheckTest, testing::ValuesIn(EmfCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The sandbox.

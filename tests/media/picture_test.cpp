@@ -77,7 +77,7 @@ TEST_P(PictureFormatTest, DecodesAtNaturalSize) {
       << std::hex << image.pixel(c.width - 2, y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, testing::ValuesIn(kFormats),
+INSTANTIATE_TEST_SUITE_P(Rows, PictureFormatTest, testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -106,7 +106,7 @@ TEST_P(PictureErrorTest, ReportsTheText) {
   EXPECT_EQ(LoadError(GetParam().path), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, PictureErrorTest, testing::ValuesIn(kErrors),
+INSTANTIATE_TEST_SUITE_P(Rows, PictureErrorTest, testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Contents in the wrong format are the decoder's error, not a crash.

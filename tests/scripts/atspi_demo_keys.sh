@@ -3,7 +3,7 @@
 # accessibility bridge on, in a D-Bus session of its own with the AT-SPI bus, and a listener
 # (lib/atspi_demo_keys.py, pyatspi) that presses three keys and checks the focus events,
 # names, descriptions and alerts that the program sends.
-# Usage: atspi_demo_keys.sh TOOL BUILD_DIR. Skipped (77) when the accessibility packages are
+# Usage: atspi_demo_keys.sh TOOL BUILD_DIR. Skipped when the accessibility packages are
 # missing (scripts/install-deps.sh brings them).
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
@@ -32,8 +32,7 @@ if [ "${1:-}" != --inside ]; then
   [ -n "$launcher" ] || missing+=(at-spi-bus-launcher)
   "$python" -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
   if [ ${#missing[@]} -ne 0 ]; then
-    echo "skipped: ${missing[*]} missing; scripts/install-deps.sh installs them"
-    exit 77
+    skip "${missing[*]} missing; scripts/install-deps.sh installs them"
   fi
   exec xvfb-run -a -s "-screen 0 1024x768x24" \
     dbus-run-session -- bash "$0" --inside "$program" "$launcher"

@@ -4,9 +4,10 @@
 # waits on a FIFO or reads an endless device (each run has 20 s before it counts as hung).
 # Usage: hostile_files.sh TOOL BUILD_DIR
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 mkdir -m 700 "$work/run"
 cd "$work"
 
@@ -23,12 +24,9 @@ expect_error() {  # expect_error NAME GAME MESSAGE
   XDG_RUNTIME_DIR="$work/run" timeout 20 "$tool" play "$2" --script moves.txt \
     > "$1.out" 2> "$1.err" || status=$?
   if [ "$status" -eq 124 ]; then
-    echo "$1: the tool hung" >&2
-    exit 1
-  fi
-  if ! grep -qxF "[error] $3" "$1.err"; then
-    echo "$1: expected \"[error] $3\", got: $(cat "$1.err")" >&2
-    exit 1
+    fail "$1: the tool hung"
+  elif ! grep -qxF "[error] $3" "$1.err"; then
+    fail "$1: expected \"[error] $3\", got: $(cat "$1.err")"
   fi
 }
 expect_error game_is_a_fifo pipe.mud "Cannot open file \"$work/pipe.mud\". It is not a regular file."
@@ -40,9 +38,9 @@ expect_error skin_is_a_fifo fifo_skin.mud "Cannot open file \"pipe.ski\". It is 
 # The author's commands refuse the same files the same way.
 status=0
 timeout 20 "$tool" check pipe.mud > check.out 2> check.err || status=$?
-[ "$status" -ne 124 ] || { echo "check: the tool hung" >&2; exit 1; }
-grep -qF 'Cannot open file "pipe.mud". It is not a regular file.' check.err || {
-  echo "check: unexpected: $(cat check.err)" >&2
-  exit 1
-}
-echo "hostile files refused"
+if [ "$status" -eq 124 ]; then
+  fail "check: the tool hung"
+elif ! grep -qF 'Cannot open file "pipe.mud". It is not a regular file.' check.err; then
+  fail "check: unexpected: $(cat check.err)"
+fi
+finish "hostile files refused"

@@ -4,7 +4,7 @@
 # own appears in the data folder. A screenshot run of the same game asks nothing and leaves
 # that save alone. Started again with the game, the program asks whether to go on ("Confirm");
 # Enter (Yes) brings back the node, score and inventory, and the save is gone.
-# Usage: xvfb_resume.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
+# Usage: xvfb_resume.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"

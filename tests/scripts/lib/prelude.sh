@@ -7,7 +7,8 @@
 #   at_exit COMMAND  runs COMMAND when the script exits, before $work is removed
 #   fail MESSAGE     reports one failure on standard error and counts it in $failures
 #   finish SUMMARY   exits 1 after "N failure(s)" when anything failed, else prints SUMMARY
-#   skip REASON      ends the script as skipped: it cannot run here (a program is missing)
+#   skip REASON      ends the script as skipped (exit 77, which CTest reports as "Skipped"):
+#                    it cannot run here (a program is missing, the player is not built)
 
 failures=0
 work=""
@@ -48,5 +49,5 @@ finish() {
 
 skip() {
   echo "skipped: $*"
-  exit 0
+  exit 77
 }
