@@ -25,6 +25,11 @@ struct TextSetting {
 inline constexpr NumberSetting kSpeechOn{"speech", 0, 1, 0};
 inline constexpr NumberSetting kSpeechRate{"speech-rate", -10, 10, 0};
 inline constexpr TextSetting kSpeechVoice{"speech-voice"};
+// The main window's zoom in percent (a step of app/zoom_steps.h) and the loudness in percent.
+inline constexpr NumberSetting kZoom{"zoom", 100, 300, 100};
+inline constexpr NumberSetting kMusicVolume{"music-volume", 0, 100, 100};
+inline constexpr NumberSetting kSoundVolume{"sound-volume", 0, 100, 100};
+inline constexpr NumberSetting kMuted{"muted", 0, 1, 0};
 
 // The player's own settings, kept between runs in a small UTF-8 text file of `key=value`
 // lines ("#" starts a comment). Values are read as stored and checked when asked for, so a

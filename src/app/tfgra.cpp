@@ -133,6 +133,7 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   m_settings = std::make_unique<Settings>(Settings::LoadUserSettings());
   // Before the buttons' handlers: the aids hear of an action before the move it starts.
   m_aids = std::make_unique<PlayerAids>(*this, *m_settings);
+  LoadViewSettings();
   ConnectButtons();
   Mask = std::make_unique<WindowMask>(this);
   Mask->SetActive(false);

@@ -243,6 +243,8 @@ class TFGra : public QWidget, public engine::Stage {
   void ToggleMute();
   // The largest zoom step at most `percent` at which the window fits its screen.
   int FittingZoom(int percent) const;
+  // The zoom and the loudness kept from an earlier run.
+  void LoadViewSettings();
   // Lays the full-screen view out for the window's present size.
   void LayOutFullScreen();
   // The button of the selected action page that a key stands for, or nullptr.

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/settings.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
 #include "app/window_zoom.h"
@@ -69,6 +70,13 @@ int TFGra::FittingZoom(int percent) const {
   return std::min(percent, LargestZoomStepThatFits(m_zoom->DesignSize(), area));
 }
 
+void TFGra::LoadViewSettings() {
+  // Shown from the first skin on; the loudness holds for the first sound already.
+  m_zoom_percent = NearestZoomStep(m_settings->Number(kZoom));
+  media::SetLoudness({m_settings->Number(kMusicVolume), m_settings->Number(kSoundVolume),
+                      m_settings->Number(kMuted) != 0});
+}
+
 void TFGra::SetZoom(int percent) {
   m_zoom_percent = NearestZoomStep(percent);
   if (m_full_screen) {
@@ -96,6 +104,7 @@ void TFGra::StepZoom(int direction) {
     wanted = PreviousZoomStep(shown);
   }
   SetZoom(wanted);
+  m_settings->Set(kZoom, m_zoom_percent);
   ShowBanner(QStringLiteral("Powiększenie: %1 %").arg(m_zoom_percent));
 }
 
@@ -153,6 +162,8 @@ void TFGra::StepLoudness(bool music, int direction) {
   // Turning a level up or down means wanting to hear it.
   loudness.muted = false;
   media::SetLoudness(loudness);
+  m_settings->Set(music ? kMusicVolume : kSoundVolume, level);
+  m_settings->Set(kMuted, 0);
   ShowBanner(music ? QStringLiteral("Muzyka: %1 %").arg(level)
                    : QStringLiteral("Dźwięki: %1 %").arg(level));
 }
@@ -161,6 +172,7 @@ void TFGra::ToggleMute() {
   media::Loudness loudness = media::CurrentLoudness();
   loudness.muted = !loudness.muted;
   media::SetLoudness(loudness);
+  m_settings->Set(kMuted, loudness.muted ? 1 : 0);
   ShowBanner(loudness.muted ? QStringLiteral("Wyciszone: muzyka i dźwięki")
                             : QStringLiteral("Dźwięk włączony: muzyka %1 %, dźwięki %2 %")
                                   .arg(loudness.music)

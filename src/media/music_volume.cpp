@@ -2,10 +2,8 @@
 
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "media/media_player.h"
+#include "media/mixer_volume.h"
 
 namespace tw::media {
 
@@ -13,8 +11,7 @@ void SetMusicVolume(double fraction) {
   if (!AudioAvailable()) {
     return;
   }
-  // The mixer keeps the music volume across loads of new music.
-  Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  SetMusicShare(fraction);
 }
 
 double MusicVolume() {

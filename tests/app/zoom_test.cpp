@@ -295,5 +295,37 @@ TEST_F(ViewKeysTest, LoudnessKeysSetTheLevelsAndSayThem) {
   EXPECT_EQ(media::CurrentLoudness().sounds, 100);
 }
 
+// The zoom and the loudness are kept in the settings file and come back in the next run; a
+// damaged file gives the defaults.
+TEST_F(ViewKeysTest, ZoomAndLoudnessAreKeptBetweenRuns) {
+  Start(kDemoDir + QStringLiteral("demo.mud"));
+  const QSize design = fgra->size();
+  Key(Qt::Key_Equal, Qt::ControlModifier);
+  Key(Qt::Key_F7);
+  Key(Qt::Key_F7, Qt::ShiftModifier);
+  Key(Qt::Key_F7, Qt::ShiftModifier);
+  Key(Qt::Key_M, Qt::ControlModifier);
+  startup.reset();
+  media::SetLoudness({});
+
+  QFile file(home.filePath(QStringLiteral("config/talewright/settings.conf")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  for (const char* line : {"zoom=125", "music-volume=90", "sound-volume=80", "muted=1"}) {
+    EXPECT_TRUE(lines.contains(line)) << line;
+  }
+  file.close();
+
+  Start(kDemoDir + QStringLiteral("demo.mud"));
+  EXPECT_EQ(fgra->size(), Zoomed(design, 125));
+  EXPECT_EQ(media::CurrentLoudness(), (media::Loudness{90, 80, true}));
+  startup.reset();
+
+  test::WriteFile(file.fileName(), "zoom=125\nmusic-volume=10\nno setting here\n");
+  Start(kDemoDir + QStringLiteral("demo.mud"));
+  EXPECT_EQ(fgra->size(), design);
+  EXPECT_EQ(media::CurrentLoudness(), media::Loudness{});
+}
+
 }  // namespace
 }  // namespace tw::app

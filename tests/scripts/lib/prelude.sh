@@ -3,7 +3,8 @@
 # it first. It leaves the shell options alone, so each script keeps its own `set` line.
 #
 #   make_work_dir    sets $work to a fresh private directory, removed when the script exits,
-#                    and points XDG_DATA_HOME into it, so that the programs' saves stay there
+#                    and points XDG_DATA_HOME and XDG_CONFIG_HOME into it, so that the
+#                    programs' saves stay there and no settings of the user's reach them
 #   at_exit COMMAND  runs COMMAND when the script exits, before $work is removed
 #   fail MESSAGE     reports one failure on standard error and counts it in $failures
 #   finish SUMMARY   exits 1 after "N failure(s)" when anything failed, else prints SUMMARY
@@ -27,7 +28,7 @@ trap tw_on_exit EXIT
 
 make_work_dir() {
   work=$(mktemp -d)
-  export XDG_DATA_HOME="$work/data"
+  export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 }
 
 at_exit() {
