@@ -4,7 +4,8 @@
 # stays on the screen), F11 covers the screen in black with the window's content at 200 %
 # (the largest step that fits) in the middle and the skin's outline cut out of it, Escape
 # brings the window back where and as large as it was, and Ctrl+M silences the music on SDL's
-# disk audio driver. With QT_SCALE_FACTOR the desktop's scale and the zoom multiply.
+# disk audio driver. With QT_SCALE_FACTOR the desktop's scale and the zoom multiply; the
+# zoom is kept in the settings file.
 # Usage: xvfb_zoom.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
@@ -155,6 +156,8 @@ else
     123[78]x7[67][0-9]) ;;
     *) fail "QT_SCALE_FACTOR=1.5 and 125 %: the window is $(size "$main"), not about 1238x770" ;;
   esac
+  grep -qx 'zoom=125' "$work/settings/talewright/settings.conf" ||
+    fail "the zoom is not kept in the settings file"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=""
