@@ -228,6 +228,8 @@ TEST_F(ViewKeysTest, ZoomKeysStepAndTheZoomHolds) {
 // centred; Escape (or F11 again) brings the window back as it was.
 TEST_F(ViewKeysTest, FullScreenShowsTheLargestStepCentredOnBlack) {
   Start(kDemoDir + QStringLiteral("demo-jesien.mud"));
+  // A key that does nothing: the focused button shows the keyboard's focus ring from now on.
+  Key(Qt::Key_F12);
   const QImage design = Shot();
   const QPoint place = fgra->pos();
   const QRect op1 = fgra->Op1->geometry();
@@ -245,6 +247,10 @@ TEST_F(ViewKeysTest, FullScreenShowsTheLargestStepCentredOnBlack) {
       EXPECT_EQ(screen.pixel(black), qRgb(0, 0, 0)) << black.x() << "," << black.y();
     }
     EXPECT_NE(screen.pixel(origin + Zoomed(op1.center(), 200)), qRgb(0, 0, 0));
+    // A new play-through applies the skin again: the view stays as it was.
+    fgra->GameSession().Zagrajponownie1Click();
+    EXPECT_EQ(fgra->size(), QSize(1600, 1200));
+    EXPECT_EQ(fgra->Zoom().ContentRect(), QRect(origin, content));
     // Zoom keys wait until the full screen is left.
     Key(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(fgra->Zoom().Percent(), 200);
@@ -253,6 +259,15 @@ TEST_F(ViewKeysTest, FullScreenShowsTheLargestStepCentredOnBlack) {
     EXPECT_EQ(fgra->pos(), place);
     EXPECT_EQ(Shot(), design);
   }
+  // Another game, in the default skin (685 x 381), opened in full screen.
+  Key(Qt::Key_F11);
+  ASSERT_TRUE(test::WaitFor([&] { return fgra->size() == QSize(1600, 1200); }));
+  fgra->GameSession().SetGamePath((kDemoDir + QStringLiteral("demo.mud")).toStdString());
+  fgra->GameSession().Load(fgra->GameSession().GamePath());
+  EXPECT_EQ(fgra->size(), QSize(1600, 1200));
+  EXPECT_EQ(fgra->Zoom().ContentRect(), QRect(QPoint(115, 219), QSize(1370, 762)));
+  Key(Qt::Key_F11);
+  ASSERT_TRUE(test::WaitFor([&] { return fgra->size() == QSize(685, 381); }));
 }
 
 // F7/F8 turn the music, Shift+F7/Shift+F8 the sounds down and up by a tenth, within 0 .. 100;
