@@ -19,10 +19,34 @@
 #include "app/tfwelcome.h"
 #include "engine/game.h"
 #include "platform/files.h"
+#include "platform/milestones.h"
 #include "resources/default_skin.h"
 #include "resources/program_info.h"
 
 namespace tw::app {
+
+void WatchFirstPaint(QWidget* window) {
+  // The window's own paint event comes first in a repaint; the children paint and the backing
+  // store reaches the screen before the event loop takes the next queued call.
+  class Watcher : public QObject {
+   public:
+    explicit Watcher(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && watched == parent()) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              platform::Milestone("first-paint");
+              deleteLater();
+            },
+            Qt::QueuedConnection);
+      }
+      return false;
+    }
+  };
+  new Watcher(window);
+}
 
 const char* const kUsage =
     "usage: talewright [GAME.mud]\n"
@@ -71,6 +95,7 @@ Startup::Startup(const std::vector<std::string>& arguments,
 
   m_fgra = std::make_unique<TFGra>(std::move(default_skin));
   const bool loaded = m_fgra->FormCreate(arguments);
+  platform::Milestone("node-shown");
   // A game that failed to load (its error is reported) leaves the welcome window, from which
   // another game can be opened, never a main window without buttons.
   m_main_window_first = exists_as_given && loaded;
@@ -102,11 +127,15 @@ Startup::Startup(const std::vector<std::string>& arguments,
 Startup::~Startup() = default;
 
 void Startup::ShowFirstWindow() {
+  QWidget* first = m_main_window_first ? static_cast<QWidget*>(m_fgra.get()) : m_fwelcome.get();
+  if (platform::MilestonesEnabled()) {
+    WatchFirstPaint(first);
+  }
+  first->show();
+  platform::Milestone("window-shown");
   if (m_main_window_first) {
-    m_fgra->show();
     return;
   }
-  m_fwelcome->show();
   if (!m_unopened_report.empty()) {
     std::fprintf(stderr, "talewright: %s\n", m_unopened_report.c_str());
     std::fflush(stderr);
@@ -144,6 +173,7 @@ int RunApplication(int argc, char** argv) {
     return 0;
   }
   QApplication application(argc, argv);
+  platform::Milestone("toolkit-ready");
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
 

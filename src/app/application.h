@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace tw::app {
 
 class HelpWindow;
@@ -71,6 +73,10 @@ class Startup {
   std::unique_ptr<TFAbout> m_fabout;
   std::unique_ptr<HelpWindow> m_fhelp;
 };
+
+// With start-up milestones on, prints the "first-paint" milestone once `window` has been
+// painted for the first time and its picture handed to the screen.
+void WatchFirstPaint(QWidget* window);
 
 // The whole program: application title, start-up, the event loop; with --screenshot, saves
 // the first visible window as PNG and ends. Returns the exit code.

@@ -9,6 +9,7 @@
 #include "formats/string_list.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
+#include "platform/milestones.h"
 #include "platform/path_resolver.h"
 #include "platform/temp_dir.h"
 
@@ -87,6 +88,7 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
     platform::WriteDefaultSkin(default_skin, m_default_skin);
     LoadSkin(default_skin);
   }
+  platform::Milestone("skin-applied");
 
   // 12-13. Score and maximum.
   m_score = 0;
@@ -137,6 +139,7 @@ formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
   // neither: it is refused as the cipher refuses a file cut short.
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
     throw formats::ECipherException();
+  platform::Milestone("game-deciphered");
   return game;
 }
 

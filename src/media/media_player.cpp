@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "media/media_file.h"
 #include "media/sound_file_check.h"
+#include "platform/milestones.h"
 
 namespace tw::media {
 namespace {
@@ -334,6 +335,9 @@ void MediaPlayer::Play() {
   impl.playing = true;
   const int started = impl.chunk != nullptr ? Mix_PlayChannel(impl.channel, impl.chunk, 0)
                                             : Mix_PlayMusic(impl.music, 1);
+  if (started >= 0 && impl.music != nullptr) {
+    platform::MilestoneOnce("music-playing");
+  }
   if (started < 0) {
     // A failed play is silent but for its notice.
     impl.playing = false;
