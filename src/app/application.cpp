@@ -18,19 +18,29 @@
 #include "app/tfgra.h"
 #include "app/tfwelcome.h"
 #include "engine/game.h"
+#include "media/media_player.h"
 #include "platform/files.h"
 #include "platform/milestones.h"
 #include "resources/default_skin.h"
 #include "resources/program_info.h"
 
 namespace tw::app {
+namespace {
 
-void WatchFirstPaint(QWidget* window) {
+// The longest the music of the first game waits for the first window's first paint.
+constexpr int kMusicHoldLimitMilliseconds = 200;
+
+}  // namespace
+
+void WatchFirstPaint(QWidget* window, std::function<void()> on_painted) {
   // The window's own paint event comes first in a repaint; the children paint and the backing
   // store reaches the screen before the event loop takes the next queued call.
   class Watcher : public QObject {
    public:
-    explicit Watcher(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    Watcher(QWidget* watched, std::function<void()> then)
+        : QObject(watched), m_then(std::move(then)) {
+      watched->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
       if (event->type() == QEvent::Paint && watched == parent()) {
         watched->removeEventFilter(this);
@@ -38,14 +48,20 @@ void WatchFirstPaint(QWidget* window) {
             this,
             [this] {
               platform::Milestone("first-paint");
+              if (m_then) {
+                m_then();
+              }
               deleteLater();
             },
             Qt::QueuedConnection);
       }
       return false;
     }
+
+   private:
+    std::function<void()> m_then;
   };
-  new Watcher(window);
+  new Watcher(window, std::move(on_painted));
 }
 
 const char* const kUsage =
@@ -128,9 +144,10 @@ Startup::~Startup() = default;
 
 void Startup::ShowFirstWindow() {
   QWidget* first = m_main_window_first ? static_cast<QWidget*>(m_fgra.get()) : m_fwelcome.get();
-  if (platform::MilestonesEnabled()) {
-    WatchFirstPaint(first);
-  }
+  // The music of the game loaded at start is decoded once the first picture is on the screen
+  // (or, should no paint come, a little later), never in its way.
+  WatchFirstPaint(first, [] { media::ReleaseMusicLoads(); });
+  QTimer::singleShot(kMusicHoldLimitMilliseconds, first, [] { media::ReleaseMusicLoads(); });
   first->show();
   platform::Milestone("window-shown");
   if (m_main_window_first) {
@@ -187,6 +204,7 @@ int RunApplication(int argc, char** argv) {
     unattended = std::make_unique<ScopedModalRunner>(&AnswerUnattended);
   }
 
+  media::HoldMusicLoads();  // until the first window has been painted
   const std::span<const std::uint8_t> skin = DefaultSkinArchive();
   Startup startup(line.arguments, std::vector<std::uint8_t>(skin.begin(), skin.end()));
   startup.ShowFirstWindow();

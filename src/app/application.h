@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,9 +75,9 @@ class Startup {
   std::unique_ptr<HelpWindow> m_fhelp;
 };
 
-// With start-up milestones on, prints the "first-paint" milestone once `window` has been
-// painted for the first time and its picture handed to the screen.
-void WatchFirstPaint(QWidget* window);
+// Once `window` has been painted for the first time and its picture handed to the screen,
+// prints the "first-paint" milestone (when milestones are on) and calls `on_painted`.
+void WatchFirstPaint(QWidget* window, std::function<void()> on_painted);
 
 // The whole program: application title, start-up, the event loop; with --screenshot, saves
 // the first visible window as PNG and ends. Returns the exit code.

@@ -102,6 +102,17 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
       }
     });
   };
+  // Music is decoded in the background: what an open tells at once for other files is told
+  // when that ends.
+  MIDI->OnLoaded = [this](media::MediaPlayer&, const std::string& error) {
+    Guarded(this, [&] {
+      if (!error.empty()) {
+        ReportMediaFailure(error);
+      } else {
+        TellOnceWhenSoundIsOff(true);
+      }
+    });
+  };
 
   CreateControls();
   CreateMenu();
@@ -515,7 +526,9 @@ void TFGra::PlaySound(const std::string& path) {
 void TFGra::PlayMusic(const std::string& path) {
   MIDI->SetFileName(path);
   MIDI->Open();
-  TellOnceWhenSoundIsOff(true);
+  if (!MIDI->IsLoading()) {
+    TellOnceWhenSoundIsOff(true);
+  }
   MIDI->Play();
   MIDI->SetNotify(true);
 }
