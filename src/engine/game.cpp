@@ -6,7 +6,6 @@
 #include "engine/game_rules.h"
 #include "engine/media_step.h"
 #include "engine/texts.h"
-#include "formats/string_list.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
 #include "platform/milestones.h"
@@ -130,10 +129,8 @@ formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
   m_des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   m_des.DecipherStream(enciphered, plain);
-  formats::TStringList lines;
-  lines.LoadFromStream(plain);
   formats::TMemIniFile game;
-  game.SetStrings(std::move(lines));
+  game.SetText(plain);  // split into lines and parsed, without a copy of every line
   // Every game has its header or its first node. A file enciphered under another key (or no
   // game file at all) that gets past the cipher's own check deciphers to noise, which has
   // neither: it is refused as the cipher refuses a file cut short.
@@ -151,9 +148,7 @@ void Game::LoadSkin(const std::string& path) {
     std::vector<std::uint8_t> skin_file;
     archive.ExtractMember(texts::kSkinMember, skin_file);
     archive.Close();
-    formats::TStringList lines;
-    lines.LoadFromStream(skin_file);
-    m_skin_model.SetStrings(std::move(lines));
+    m_skin_model.SetText(skin_file);
   }
   m_stage.ApplySkin(m_skin_model);
 }
