@@ -102,8 +102,13 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
       }
     });
   };
-  // Music is decoded in the background: what an open tells at once for other files is told
-  // when that ends.
+  // Sounds are decoded in the background: a file that the decoder refuses then is reported
+  // as one that could not be opened; for music the sound-off banner also waits for that.
+  Player->OnLoaded = [this](media::MediaPlayer&, const std::string& error) {
+    if (!error.empty()) {
+      Guarded(this, [&] { ReportMediaFailure(error); });
+    }
+  };
   MIDI->OnLoaded = [this](media::MediaPlayer&, const std::string& error) {
     Guarded(this, [&] {
       if (!error.empty()) {

@@ -32,8 +32,8 @@ bool Resolve(void* handle, const char* name, Pointer& entry, std::string& error)
 Loaded Load() {
   Loaded loaded;
   // Global, so that SDL's own later loads (drivers, codecs) find the symbols they expect.
-  void* sdl = dlopen(kSdlName, RTLD_NOW | RTLD_GLOBAL);
-  void* mixer = sdl != nullptr ? dlopen(kMixerName, RTLD_NOW | RTLD_GLOBAL) : nullptr;
+  void* sdl = dlopen(kSdlName, RTLD_LAZY | RTLD_GLOBAL);
+  void* mixer = sdl != nullptr ? dlopen(kMixerName, RTLD_LAZY | RTLD_GLOBAL) : nullptr;
   if (mixer == nullptr) {
     const char* why = dlerror();
     loaded.error = std::string("Sound is off: ") + (why != nullptr ? why : "no SDL2_mixer");
@@ -46,6 +46,8 @@ Loaded Load() {
       Resolve(sdl, "SDL_QuitSubSystem", l.QuitSubSystem, e) &&
       Resolve(sdl, "SDL_GetError", l.GetError, e) && Resolve(sdl, "SDL_SetHint", l.SetHint, e) &&
       Resolve(sdl, "SDL_RWFromConstMem", l.RWFromConstMem, e) &&
+      Resolve(sdl, "SDL_LoadWAV_RW", l.LoadWAVFile_RW, e) &&
+      Resolve(sdl, "SDL_FreeWAV", l.FreeWAV, e) &&
       Resolve(mixer, "Mix_SetSoundFonts", l.SetSoundFonts, e) &&
       Resolve(mixer, "Mix_Init", l.Init, e) && Resolve(mixer, "Mix_OpenAudio", l.OpenAudio, e) &&
       Resolve(mixer, "Mix_AllocateChannels", l.AllocateChannels, e) &&

@@ -17,6 +17,8 @@ struct AudioLibrary {
   decltype(&SDL_GetError) GetError = nullptr;
   decltype(&SDL_SetHint) SetHint = nullptr;
   decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
+  decltype(&SDL_LoadWAV_RW) LoadWAVFile_RW = nullptr;  // SDL's own reader, without conversion
+  decltype(&SDL_FreeWAV) FreeWAV = nullptr;
 
   decltype(&Mix_SetSoundFonts) SetSoundFonts = nullptr;
   decltype(&Mix_Init) Init = nullptr;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -145,7 +146,7 @@ const AudioLibrary& Lib() {
 // nothing until it plays.
 std::atomic<int> g_next_channel{0};
 
-// Music loads held back until the first window has been painted (UI thread only).
+// Loads held back until the first window has been painted (UI thread only).
 bool g_loads_held = false;
 std::vector<QPointer<MediaPlayer>> g_waiting_loads;
 
@@ -161,15 +162,21 @@ std::string AudioUnavailableReason() {
   return AudioSystem::Get().reason();
 }
 
-// Music bytes and their decoder, shared between the player and the worker that decodes them:
-// whoever lets go last frees the decoder. Streamed music reads from `bytes` while it plays.
-struct MusicData {
+// A sound's bytes and what the mixer made of them, shared between the player and the worker
+// that decodes them: whoever lets go last frees the decoder. Streamed music reads from `bytes`
+// while it plays.
+struct SoundData {
   std::vector<std::uint8_t> bytes;
-  SoundKind kind = SoundKind::Music;
+  SoundKind kind = SoundKind::Sample;
+  Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
   std::string error;  // the decoder's text when it refused the file
 
-  ~MusicData() {
+  ~SoundData() {
+    if (chunk != nullptr) {
+      // Freeing a chunk halts the channels that play it.
+      Lib().FreeChunk(chunk);
+    }
     if (music != nullptr) {
       // Freeing the music that plays halts it; another player's music plays on.
       Lib().FreeMusic(music);
@@ -179,9 +186,9 @@ struct MusicData {
 
 struct MediaPlayer::Impl {
   SoundKind kind = SoundKind::Sample;
-  Mix_Chunk* chunk = nullptr;
-  std::shared_ptr<MusicData> music_data;  // set while music is open
-  Mix_Music* music = nullptr;             // music_data's decoder, once loaded
+  std::shared_ptr<SoundData> sound;  // the open sound (with sound output)
+  Mix_Chunk* chunk = nullptr;        // sound's sample, once decoded
+  Mix_Music* music = nullptr;        // sound's music, once decoded
   int channel = 0;
   unsigned serial = 0;          // number of the latest play started
   bool playing = false;         // started and neither ended, stopped nor closed
@@ -189,7 +196,7 @@ struct MediaPlayer::Impl {
   bool at_end = false;          // the last play reached its end
   bool notice_pending = false;  // the current play asked for a completion notice
   unsigned halts = 0;           // count of stops, closes and opens
-  bool loading = false;         // music is open but not decoded yet
+  bool loading = false;         // the sound is open but not decoded yet
   bool load_begun = false;      // its decoding has been handed to a worker
   unsigned load_ticket = 0;     // number of the latest load; older results are dropped
 
@@ -214,8 +221,8 @@ struct MediaPlayer::Impl {
 
   // On the player's thread: play `serial` reached its end.
   static void Finished(MediaPlayer& player, unsigned serial) { player.Finished(serial); }
-  static void Loaded(MediaPlayer& player, unsigned ticket) { player.MusicLoaded(ticket); }
-  static void BeginLoad(MediaPlayer& player) { player.BeginMusicLoad(); }
+  static void Loaded(MediaPlayer& player, unsigned ticket) { player.SoundLoaded(ticket); }
+  static void BeginLoad(MediaPlayer& player) { player.BeginLoad(); }
 
   // Another player took the one music stream: this one's music is over.
   static void LoseMusic(MediaPlayer& player) {
@@ -229,11 +236,11 @@ struct MediaPlayer::Impl {
   }
 };
 
-void HoldMusicLoads() {
+void HoldSoundLoads() {
   g_loads_held = true;
 }
 
-void ReleaseMusicLoads() {
+void ReleaseSoundLoads() {
   g_loads_held = false;
   std::vector<QPointer<MediaPlayer>> waiting;
   waiting.swap(g_waiting_loads);
@@ -265,18 +272,44 @@ std::vector<std::uint8_t> ReadSoundFile(const std::string& path) {
   }
 }
 
-// On a worker thread: opens the audio output if need be and decodes the music (for MIDI this
-// loads the sound font, the slow part). Without sound output, or without a synthesiser for
-// MIDI, the music stays undecoded and the player plays silently.
-void DecodeMusic(MusicData& data) {
+bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// Reads a wave file as the mixer will, without converting it: a file that the mixer would
+// refuse fails here, with the library's text, while the open is still running.
+void CheckWave(const std::vector<std::uint8_t>& bytes) {
+  const AudioLibrary& sdl = Lib();
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* source = sdl.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (sdl.LoadWAVFile_RW(source, 1, &spec, &buffer, &length) == nullptr)
+    throw Error(sdl.GetError());
+  sdl.FreeWAV(buffer);
+}
+
+// On a worker thread: opens the audio output if need be and decodes the sound: converts a
+// sample to the output's format (resampling takes milliseconds) or prepares the music (for
+// MIDI this loads the sound font, the slow part). Without sound output, or without a
+// synthesiser for MIDI, nothing is decoded and the player plays silently.
+void DecodeSound(SoundData& data) {
   AudioSystem& audio = AudioSystem::Get();
   if (!audio.available() || (data.kind == SoundKind::Midi && !audio.midi()))
     return;
   const AudioLibrary& sdl = audio.lib();
   SDL_RWops* source = sdl.RWFromConstMem(data.bytes.data(), static_cast<int>(data.bytes.size()));
-  data.music = sdl.LoadMUS_RW(source, 1);
-  if (data.music == nullptr)
-    data.error = sdl.GetError();
+  if (data.kind == SoundKind::Sample) {
+    data.chunk = sdl.LoadWAV_RW(source, 1);
+    if (data.chunk == nullptr)
+      data.error = sdl.GetError();
+    data.bytes = {};  // the chunk holds its own converted copy
+  } else {
+    data.music = sdl.LoadMUS_RW(source, 1);
+    if (data.music == nullptr)
+      data.error = sdl.GetError();
+  }
 }
 
 }  // namespace
@@ -355,19 +388,28 @@ void MediaPlayer::Open() {
   std::vector<std::uint8_t> bytes = ReadSoundFile(m_file_name);
   CheckSoundHeader(bytes, m_file_name);
   impl.kind = SoundKindFor(m_file_name);
+  // Samples other than wave files are decoded at once; wave files are checked now and
+  // converted on a worker, and music is decoded there.
+  bool in_background = impl.kind != SoundKind::Sample;
   if (impl.kind == SoundKind::Sample) {
     AudioSystem& audio = AudioSystem::Get();
-    if (audio.available()) {
+    if (audio.available() && IsRiffWave(bytes)) {
+      CheckWave(bytes);
+      in_background = true;
+    } else if (audio.available()) {
       SDL_RWops* source = Lib().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      impl.chunk = Lib().LoadWAV_RW(source, 1);
-      if (impl.chunk == nullptr)
+      Mix_Chunk* chunk = Lib().LoadWAV_RW(source, 1);
+      if (chunk == nullptr)
         throw Error(Lib().GetError());
+      impl.sound = std::make_shared<SoundData>();
+      impl.sound->chunk = chunk;
+      impl.chunk = chunk;
     }
-  } else {
-    // Music is decoded on a worker thread: loading a sound font takes longer than a frame.
-    impl.music_data = std::make_shared<MusicData>();
-    impl.music_data->bytes = std::move(bytes);
-    impl.music_data->kind = impl.kind;
+  }
+  if (in_background) {
+    impl.sound = std::make_shared<SoundData>();
+    impl.sound->bytes = std::move(bytes);
+    impl.sound->kind = impl.kind;
     impl.loading = true;
     impl.load_begun = false;
     ++impl.load_ticket;
@@ -379,21 +421,21 @@ void MediaPlayer::Open() {
     if (g_loads_held) {
       g_waiting_loads.emplace_back(this);
     } else {
-      BeginMusicLoad();
+      BeginLoad();
     }
   }
 }
 
-void MediaPlayer::BeginMusicLoad() {
+void MediaPlayer::BeginLoad() {
   Impl& impl = *m_impl;
   if (!m_open || !impl.loading || impl.load_begun)
     return;
   impl.load_begun = true;
-  std::shared_ptr<MusicData> data = impl.music_data;
+  std::shared_ptr<SoundData> data = impl.sound;
   const unsigned ticket = impl.load_ticket;
   MediaPlayer* player = this;
   QThreadPool::globalInstance()->start([data, ticket, player] {
-    DecodeMusic(*data);
+    DecodeSound(*data);
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     if (registry.alive.count(player) == 0)
@@ -405,23 +447,24 @@ void MediaPlayer::BeginMusicLoad() {
   });
 }
 
-void MediaPlayer::MusicLoaded(unsigned ticket) {
+void MediaPlayer::SoundLoaded(unsigned ticket) {
   Impl& impl = *m_impl;
   // A load overtaken by Open, Close or a newer load changes nothing.
   if (!m_open || !impl.loading || ticket != impl.load_ticket)
     return;
   impl.loading = false;
-  const std::string error = impl.music_data->error;
+  const std::string error = impl.sound->error;
   if (!error.empty()) {
     // As an Open that failed: the player is closed; a play that waited for it did not start.
     PostNotice(NotifyResult::Failure);
     CloseDevice();
   } else {
-    impl.music = impl.music_data->music;
+    impl.chunk = impl.sound->chunk;
+    impl.music = impl.sound->music;
     if (impl.playing) {
-      // A Play came while the music was loading: it starts now.
+      // A Play came while the sound was loading: it starts now.
       impl.playing = false;
-      if (impl.music != nullptr) {
+      if (impl.chunk != nullptr || impl.music != nullptr) {
         StartFromBeginning();
       } else {
         impl.playing = true;  // silent
@@ -529,15 +572,13 @@ void MediaPlayer::CloseDevice() {
   ++impl.halts;
   PostNotice(NotifyResult::Aborted);
   Impl::Unregister(this, impl.channel);
-  if (impl.chunk != nullptr) {
+  if (impl.chunk != nullptr)
     Lib().HaltChannel(impl.channel);
-    Lib().FreeChunk(impl.chunk);
-    impl.chunk = nullptr;
-  }
-  // The decoder goes with the last holder of the music: now, or when a load still running
+  // The decoder goes with the last holder of the sound: now, or when a load still running
   // for it ends.
+  impl.chunk = nullptr;
   impl.music = nullptr;
-  impl.music_data.reset();
+  impl.sound.reset();
   impl.loading = false;
   impl.load_begun = false;
   ++impl.load_ticket;

@@ -52,7 +52,7 @@ class MusicLoadTest : public testing::Test {
     };
     player->OnLoaded = [this](MediaPlayer&, const std::string& error) { loads.push_back(error); };
   }
-  void TearDown() override { ReleaseMusicLoads(); }
+  void TearDown() override { ReleaseSoundLoads(); }
 
   // As the stage starts the music: open, play, and the one-shot notice request.
   void StartMusic(const std::string& path) {
@@ -105,13 +105,13 @@ class MusicLoadTest : public testing::Test {
 std::string MusicLoadTest::s_output;
 
 TEST_F(MusicLoadTest, HeldMusicStartsWhenReleasedAndLoops) {
-  HoldMusicLoads();
+  HoldSoundLoads();
   StartMusic(kTune);
   Wait(300);
   EXPECT_TRUE(player->IsLoading()) << "held loads wait for the release";
   EXPECT_TRUE(loads.empty());
   const long long released_at = OutputSize();
-  ReleaseMusicLoads();
+  ReleaseSoundLoads();
   // The synthesiser takes a few seconds over each round of the short tune.
   ASSERT_TRUE(WaitFor([&] { return Count(NotifyResult::Successful) >= 2; }, 20000));
   EXPECT_EQ(loads, std::vector<std::string>{""});
@@ -138,11 +138,11 @@ class LoadOvertaken : public MusicLoadTest, public testing::WithParamInterface<O
 TEST_P(LoadOvertaken, OldMusicNeverStarts) {
   const Overtaking& row = GetParam();
   if (row.held)
-    HoldMusicLoads();
+    HoldSoundLoads();
   StartMusic(kTune);
   row.command(*player);
   const long long from = OutputSize();
-  ReleaseMusicLoads();
+  ReleaseSoundLoads();
   Wait(1800);  // longer than the load and the tune: a start would be heard and notified
   EXPECT_LT(LoudestSince(from), 50);
   EXPECT_EQ(notices, row.expected_notices);
@@ -175,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoadOvertaken, testing::ValuesIn(kOvertakings),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MusicLoadTest, StopThenPlayWhileLoadingStartsFromTheBeginningOnce) {
-  HoldMusicLoads();
+  HoldSoundLoads();
   StartMusic(kTune);
   player->Stop();
   player->Play();
   player->SetNotify(true);
-  ReleaseMusicLoads();
+  ReleaseSoundLoads();
   ASSERT_TRUE(WaitFor([&] { return Count(NotifyResult::Successful) >= 1; }, 20000));
   EXPECT_EQ(notices.front(), NotifyResult::Aborted);  // the first play, stopped before it began
   EXPECT_EQ(loads.size(), 1u);
