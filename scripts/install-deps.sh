@@ -17,8 +17,8 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   # sound and music
   libsdl2-dev libsdl2-mixer-dev libfluidsynth3 timgm6mb-soundfont
-  # fonts that the skins' fonts fall back to
-  fontconfig fonts-dejavu fonts-liberation
+  # fonts that the skins' fonts fall back to (start-up sets fontconfig up itself)
+  fontconfig libfontconfig-dev fonts-dejavu fonts-liberation
   # desktop tests and integration
   xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
   # the Debian package (scripts/make-deb.sh) and its checks: build, lint, metadata, manual

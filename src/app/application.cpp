@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <string_view>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "app/dialogs.h"
 #include "app/help_window.h"
@@ -146,8 +149,8 @@ void Startup::ShowFirstWindow() {
   QWidget* first = m_main_window_first ? static_cast<QWidget*>(m_fgra.get()) : m_fwelcome.get();
   // The music of the game loaded at start is decoded once the first picture is on the screen
   // (or, should no paint come, a little later), never in its way.
-  WatchFirstPaint(first, [] { media::ReleaseMusicLoads(); });
-  QTimer::singleShot(kMusicHoldLimitMilliseconds, first, [] { media::ReleaseMusicLoads(); });
+  WatchFirstPaint(first, [] { media::ReleaseSoundLoads(); });
+  QTimer::singleShot(kMusicHoldLimitMilliseconds, first, [] { media::ReleaseSoundLoads(); });
   first->show();
   platform::Milestone("window-shown");
   if (m_main_window_first) {
@@ -189,7 +192,12 @@ int RunApplication(int argc, char** argv) {
     std::printf("talewright %s\n", kVersion);
     return 0;
   }
+  // Fontconfig reads its configuration and font caches once per process, which takes several
+  // milliseconds; a worker does that while the toolkit connects to the display, before the
+  // first text asks for a font.
+  std::thread font_setup([] { FcInit(); });
   QApplication application(argc, argv);
+  font_setup.join();
   platform::Milestone("toolkit-ready");
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
@@ -204,7 +212,7 @@ int RunApplication(int argc, char** argv) {
     unattended = std::make_unique<ScopedModalRunner>(&AnswerUnattended);
   }
 
-  media::HoldMusicLoads();  // until the first window has been painted
+  media::HoldSoundLoads();  // until the first window has been painted
   const std::span<const std::uint8_t> skin = DefaultSkinArchive();
   Startup startup(line.arguments, std::vector<std::uint8_t>(skin.begin(), skin.end()));
   startup.ShowFirstWindow();
