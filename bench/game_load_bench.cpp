@@ -6,8 +6,9 @@
 // Whole process: `talewright-tool get GAME Projekt Nazwa` (start, read, decipher, parse, one
 // look-up) against `openssl enc -d -des-ede-ecb -nopad` of the same file to /dev/null, run in
 // turn, the order rotating each round. Several --tool entries (say, before=... after=...) are
-// measured side by side in the same rounds. In process: the loader's steps against one
-// EVP_CipherUpdate over the same bytes. Medians of the rounds; ratios to the floor.
+// measured side by side in the same rounds. In process: the player's loader (Game::Load with a
+// recording stage) against one EVP_CipherUpdate over the same bytes, and the parts of the
+// load on their own. Medians of the rounds; ratios to the floor.
 //   game_load_bench --write-sample FILE   writes the enciphered game and prints its key
 
 #include <openssl/evp.h>
@@ -22,10 +23,13 @@
 #include <vector>
 
 #include "bench_process.h"
+#include "engine/game.h"
+#include "engine/recording_stage.h"
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 #include "platform/files.h"
+#include "resources/default_skin.h"
 #include "synthetic_game.h"
 
 namespace {
@@ -69,18 +73,14 @@ Sample MakeSample(std::size_t size) {
   return s;
 }
 
-// What the loader does with a game file: read it whole, decipher, split, parse.
+// The player's own loader, in the engine with the tests' recording stage: read, decipher,
+// split, parse, then the skin (the default one) and the Start node.
 std::size_t LoadLikeThePlayer(const std::string& path) {
-  TLb3DES cipher;
-  cipher.DeriveKey(tw::formats::kGamePassphrase);
-  const std::vector<std::uint8_t> enciphered = tw::platform::ReadWholeFile(path);
-  std::vector<std::uint8_t> plain;
-  cipher.DecipherStream(enciphered, plain);
-  TStringList lines;
-  lines.LoadFromStream(plain);
-  TMemIniFile game;
-  game.SetStrings(std::move(lines));
-  return game.Sections().size();
+  tw::engine::testing::RecordingStage stage;
+  const auto skin = tw::DefaultSkinArchive();
+  tw::engine::Game game(stage, std::vector<std::uint8_t>(skin.begin(), skin.end()));
+  game.Load(path);
+  return game.GameModel().Sections().size();
 }
 
 // The floor in process: read the file, one OpenSSL context over all its blocks.
@@ -104,7 +104,8 @@ struct Figures {
 };
 
 // Runs each step once per round, the order rotating, and keeps wall and CPU time.
-void RunRounds(int rounds, const std::vector<std::pair<std::string, std::function<void(Figures&)>>>& steps,
+void RunRounds(int rounds,
+               const std::vector<std::pair<std::string, std::function<void(Figures&)>>>& steps,
                std::map<std::string, Figures>& figures) {
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -180,10 +181,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   close(fd);
-  std::printf("game: %zu plain bytes, %zu enciphered bytes, %ld cores online; medians of %d "
-              "rounds\n",
-              sample.plain.size(), sample.enciphered.size(), sysconf(_SC_NPROCESSORS_ONLN),
-              rounds);
+  std::printf(
+      "game: %zu plain bytes, %zu enciphered bytes, %ld cores online; medians of %d "
+      "rounds\n",
+      sample.plain.size(), sample.enciphered.size(), sysconf(_SC_NPROCESSORS_ONLN), rounds);
 
   // Whole process.
   const std::string key = KeyHex(sample.cipher);
@@ -218,27 +219,32 @@ int main(int argc, char** argv) {
 
   // In process.
   std::size_t sink = 0;
-  const std::string load = "load (read+decipher+parse)";
+  const std::string load = "player load (Game::Load)";
   const std::string openssl = "openssl EVP (read+decipher)";
   std::vector<std::pair<std::string, std::function<void(Figures&)>>> parts = {
       {openssl,
-       [&](Figures& f) { InProcess(f, [&] { sink += OpensslInProcess(path, sample.cipher.GetKey()); }); }},
+       [&](Figures& f) {
+         InProcess(f, [&] { sink += OpensslInProcess(path, sample.cipher.GetKey()); });
+       }},
       {load, [&](Figures& f) { InProcess(f, [&] { sink += LoadLikeThePlayer(path); }); }},
-      {"  decipher", [&](Figures& f) {
+      {"  decipher alone",
+       [&](Figures& f) {
          InProcess(f, [&] {
            std::vector<std::uint8_t> plain;
            sample.cipher.DecipherStream(sample.enciphered, plain);
            sink += plain.size();
          });
        }},
-      {"  split lines", [&](Figures& f) {
+      {"  split lines",
+       [&](Figures& f) {
          InProcess(f, [&] {
            TStringList lines;
            lines.LoadFromStream(sample.plain);
            sink += lines.Count();
          });
        }},
-      {"  split + parse", [&](Figures& f) {
+      {"  lines, then parse",
+       [&](Figures& f) {
          InProcess(f, [&] {
            TStringList lines;
            lines.LoadFromStream(sample.plain);
@@ -250,13 +256,12 @@ int main(int argc, char** argv) {
   };
   std::map<std::string, Figures> inside;
   RunRounds(rounds, parts, inside);
-  std::printf("in process (this build's loader):\n");
+  std::printf("in process (the loader of this build; the parts through the line list):\n");
   for (const auto& part : parts) {
     PrintRow(part.first, inside[part.first], &inside[openssl]);
   }
   for (const auto& [name, tool] : tools) {
-    const double ratio =
-        Median(whole[name + " get"].wall_ms) / Median(whole[floor_name].wall_ms);
+    const double ratio = Median(whole[name + " get"].wall_ms) / Median(whole[floor_name].wall_ms);
     std::printf("result: %s whole-process ratio %.3f (goal <= %.1f: %s)\n", name.c_str(), ratio,
                 kGoal, ratio <= kGoal ? "met" : "missed");
   }

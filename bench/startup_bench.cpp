@@ -42,9 +42,8 @@ constexpr int kTimeoutMs = 5000;
 // How long a run waits for the music after its first paint before it is given up.
 constexpr int kMusicWaitMs = 3000;
 
-const char* const kMilestones[] = {"toolkit-ready", "game-deciphered", "skin-applied",
-                                   "node-shown",    "window-shown",    "first-paint",
-                                   "music-playing"};
+const char* const kMilestones[] = {"toolkit-ready", "game-deciphered", "skin-applied", "node-shown",
+                                   "window-shown",  "first-paint",     "music-playing"};
 
 struct Milestone {
   double wall_ms = 0;
@@ -91,8 +90,8 @@ RunResult RunOnce(const std::vector<std::string>& argv, bool expect_music) {
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
   const std::int64_t launch = tw::bench::MonotonicNs();
-  tw::bench::Environment env({"TALEWRIGHT_MILESTONES=1",
-                              "TALEWRIGHT_LAUNCH_NS=" + std::to_string(launch)});
+  tw::bench::Environment env(
+      {"TALEWRIGHT_MILESTONES=1", "TALEWRIGHT_LAUNCH_NS=" + std::to_string(launch)});
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.Get());
   posix_spawn_file_actions_destroy(&actions);
@@ -159,8 +158,7 @@ struct Subject {
 };
 
 // The named picture of the default skin's [Skin] section, written to `path`.
-bool WriteSkinPicture(const tw::formats::TMemIniFile& skin, const char* key,
-                      const fs::path& path) {
+bool WriteSkinPicture(const tw::formats::TMemIniFile& skin, const char* key, const fs::path& path) {
   std::vector<std::uint8_t> bytes;
   skin.ReadBinaryStream("Skin", key, bytes);
   std::ofstream out(path, std::ios::binary);
@@ -180,7 +178,6 @@ tw::formats::TMemIniFile ReadGame(const std::string& path) {
   game.SetStrings(std::move(lines));
   return game;
 }
-
 
 // Median of one milestone's wall or CPU time over a subject's runs; negative when missing.
 double MedianOf(const Subject& s, const char* milestone, bool cpu) {
@@ -237,7 +234,8 @@ int main(int argc, char** argv) {
   if (games.empty()) {
     games.emplace_back("demo", TW_DEMO_GAME);
   }
-  setenv("SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy", 1);
+  setenv("SDL_AUDIODRIVER",
+         std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy", 1);
 
   // The floor's mask and background: the default skin's.
   const fs::path work = fs::temp_directory_path() / ("tw-startup-" + std::to_string(getpid()));
@@ -309,8 +307,8 @@ int main(int argc, char** argv) {
     const Subject& s = subjects[i];
     const double wall = MedianOf(s, "first-paint", false);
     const double cpu = MedianOf(s, "first-paint", true);
-    std::printf("result: %s first paint / floor: wall %.2f, cpu %.2f (goal <= %.1f: %s)", s.name.c_str(),
-                wall / floor_wall, cpu / floor_cpu, kGoal,
+    std::printf("result: %s first paint / floor: wall %.2f, cpu %.2f (goal <= %.1f: %s)",
+                s.name.c_str(), wall / floor_wall, cpu / floor_cpu, kGoal,
                 wall / floor_wall <= kGoal ? "met" : "missed");
     if (s.music) {
       const double music = MedianDelta(s, "window-shown", "music-playing");
