@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the start-up benchmark under its own Xvfb (a display as the tests use, not the desktop
 # of whoever runs it): the player and the floor program start in turn, their milestones are
-# read, medians and ratios printed.
+# read, medians and ratios printed. Without --game arguments it plays the demo and a copy of
+# the demo without its music (which must cost nothing).
 # Usage: bench/run-startup-bench.sh [startup_bench arguments]   (BUILD_DIR: default build-bench)
 # A machine shared with builds gives noisy wall times: run as root with TW_BENCH_NICE=-10 to
 # give the benchmark (and its X server) the processor first; CPU times are steadier anyway.
@@ -14,7 +15,7 @@ if [ ! -x "$build/bench/startup_bench" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_BENCH=ON \
     -DTW_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target startup_bench -j2 >/dev/null
+cmake --build "$build" --target startup_bench talewright-tool demo_game -j2 >/dev/null
 
 work=$(mktemp -d)
 exec 3>"$work/display"
@@ -32,5 +33,14 @@ display=$(head -n 1 "$work/display")
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+games=()
+if ! printf '%s\n' "$@" | grep -qx -- --game; then
+  # The demo without its MIDI line, beside the demo's media.
+  mkdir -p "$work/quiet"
+  ln -s "$root/demo/media" "$work/quiet/media"
+  "$build/tools/talewright-tool" decode "$root/demo/demo.mud" - | grep -av '^MIDI=' |
+    "$build/tools/talewright-tool" encode - "$work/quiet/demo-quiet.mud"
+  games=(--game "demo=$root/demo/demo.mud" --game "no-music=$work/quiet/demo-quiet.mud")
+fi
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), nice $nice_level"
-nice -n "$nice_level" "$build/bench/startup_bench" "$@"
+nice -n "$nice_level" "$build/bench/startup_bench" "${games[@]}" "$@"
