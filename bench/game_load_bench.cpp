@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_process.h"
+#include "engine/file_limits.h"
 #include "engine/game.h"
 #include "engine/recording_stage.h"
 #include "formats/cipher.h"
@@ -85,7 +86,8 @@ std::size_t LoadLikeThePlayer(const std::string& path) {
 
 // The floor in process: read the file, one OpenSSL context over all its blocks.
 std::size_t OpensslInProcess(const std::string& path, const TLb3DES::Key& key) {
-  const std::vector<std::uint8_t> enciphered = tw::platform::ReadWholeFile(path);
+  const std::vector<std::uint8_t> enciphered =
+      tw::platform::ReadWholeFile(path, tw::engine::kMaxGameFileBytes);
   std::vector<std::uint8_t> plain(enciphered.size());
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   int written = 0;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_process.h"
+#include "engine/file_limits.h"
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
@@ -171,7 +172,7 @@ tw::formats::TMemIniFile ReadGame(const std::string& path) {
   tw::formats::TLb3DES cipher;
   cipher.DeriveKey(tw::formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
-  cipher.DecipherStream(tw::platform::ReadWholeFile(path), plain);
+  cipher.DecipherStream(tw::platform::ReadWholeFile(path, tw::engine::kMaxGameFileBytes), plain);
   tw::formats::TStringList lines;
   lines.LoadFromStream(plain);
   tw::formats::TMemIniFile game;

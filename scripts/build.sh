@@ -2,7 +2,9 @@
 # Installs what is missing, then configures and builds everything into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/configure.sh
+source scripts/lib/configure.sh
 ./scripts/install-deps.sh
 # The benchmarks are built (never run) with the tests, so that they cannot rot.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BUILD_BENCH=ON >/dev/null
+tw_configure build
 cmake --build build -j"$(nproc)"

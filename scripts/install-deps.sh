@@ -13,6 +13,7 @@ packages=(
   # pictures and metafiles
   libjpeg-dev libgif-dev libwmf-dev libemf2svg-dev
   fonts-urw-base35  # the metafile renderer needs its standard fonts to start
+  libseccomp-dev  # the metafile decoder process shuts itself off from files and the network
   # windows
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   # sound and music

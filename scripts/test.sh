@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite headless.
+# Installs what is missing, builds, and runs the whole test suite headless; then the guards
+# that CI holds every change to, each with a build folder of its own so that build/ stays a
+# plain, fast build: the formatting of our sources, the strict-warnings build of the Qt-free
+# layers, their tests under the sanitizers, and the fuzz targets. Every step runs, each
+# reports its time, and the script fails when any step failed.
+#
+#   ./scripts/test.sh              all of the above (what .ci/run runs)
+#   ./scripts/test.sh CTEST_ARGS   only the test suite, with these arguments to ctest
+#                                  (./scripts/test.sh -R formats)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-cd build
-ctest --output-on-failure -j"$(nproc)" "$@"
+if [ $# -gt 0 ]; then
+  cd build
+  exec ctest --output-on-failure -j"$(nproc)" "$@"
+fi
+
+failed=()
+step() {  # step NAME COMMAND...
+  local name=$1 start=$SECONDS
+  shift
+  echo "=== $name"
+  if "$@"; then
+    echo "=== $name: passed in $((SECONDS - start)) s"
+  else
+    echo "=== $name: FAILED after $((SECONDS - start)) s"
+    failed+=("$name")
+  fi
+}
+suite() { (cd build && ctest --output-on-failure -j"$(nproc)"); }
+
+step "formatting" ./scripts/check-format.sh
+step "test suite" suite
+step "strict warnings" ./scripts/build-strict.sh
+step "sanitizers" ./scripts/test-sanitizers.sh
+step "fuzz targets" ./scripts/fuzz-smoke.sh
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "all passed in $SECONDS s"

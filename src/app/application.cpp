@@ -168,6 +168,13 @@ void Startup::ShowFirstWindow() {
   }
 }
 
+void Startup::KeepPlayThroughs() {
+  m_fgra->GameSession().SetAutosave(true);
+  if (m_main_window_first) {
+    m_fgra->OfferAutosave();
+  }
+}
+
 namespace {
 
 // In screenshot runs nobody answers boxes: their text goes to standard error and they take
@@ -218,6 +225,8 @@ int RunApplication(int argc, char** argv) {
   startup.ShowFirstWindow();
   if (line.screenshot) {
     ScheduleScreenshot(QString::fromLocal8Bit(line.screenshot_path.c_str()));
+  } else {
+    startup.KeepPlayThroughs();
   }
   return QApplication::exec();
 }

@@ -53,6 +53,11 @@ class Startup {
   // a folder) and no game was found for it, says so on standard error and, once the welcome
   // window is up, in a warning box over it (through RunModal).
   void ShowFirstWindow();
+  // From now on the play-through is kept when the program closes during a game, and opening
+  // that game again asks whether to go on from there: at once for the game of the command
+  // line when the main window came first. The program does this after ShowFirstWindow, so
+  // that the question stands over the game; screenshot runs do not.
+  void KeepPlayThroughs();
   bool MainWindowFirst() const { return m_main_window_first; }
   // The Polish text of that warning box, empty when there is none to show.
   const QString& UnopenedPathMessage() const { return m_unopened_message; }

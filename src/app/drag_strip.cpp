@@ -23,8 +23,10 @@ void DragStrip::mousePressEvent(QMouseEvent* event) {
     grabber->releaseMouse();
   }
   ++m_move_requests;
-  QWindow* handle = window()->windowHandle();
-  m_last_move_started = handle != nullptr && handle->startSystemMove();
+  // Where the platform cannot move windows, the press does nothing more.
+  if (QWindow* handle = window()->windowHandle()) {
+    handle->startSystemMove();
+  }
 }
 
 }  // namespace tw::app

@@ -12,8 +12,6 @@ class DragStrip : public QWidget {
  public:
   explicit DragStrip(QWidget* parent = nullptr);
 
-  // Whether the last left press started a system move (false where the platform cannot).
-  bool LastMoveStarted() const { return m_last_move_started; }
   // How many left presses asked the platform for a move.
   int MoveRequests() const { return m_move_requests; }
 
@@ -22,7 +20,6 @@ class DragStrip : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  bool m_last_move_started = false;
   int m_move_requests = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/error.h"
+
 class QWidget;
 
 namespace tw::app {
@@ -21,7 +23,7 @@ bool Guarded(QWidget* parent, Action&& action) noexcept {
     std::forward<Action>(action)();
     return true;
   } catch (const std::exception& failure) {
-    ReportError(parent, failure.what());
+    ReportError(parent, FailureMessage(failure));
   } catch (...) {
     ReportError(parent, "Unknown failure");
   }

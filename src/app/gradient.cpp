@@ -44,7 +44,7 @@ void GradientFill::paintEvent(QPaintEvent*) {
   }
 }
 
-QColor ButtonFaceColor() {
+QColor ButtonFaceColour() {
   return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 

@@ -22,10 +22,6 @@ class GradientFill : public QWidget {
   // Creates a fill of `style` from `begin` to `end` as a child of `parent`.
   GradientFill(Style style, QColor begin, QColor end, QWidget* parent = nullptr);
 
-  Style FillStyle() const { return m_style; }
-  QColor BeginColor() const { return m_begin; }
-  QColor EndColor() const { return m_end; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -36,6 +32,6 @@ class GradientFill : public QWidget {
 };
 
 // The colour the info windows fade to: the platform's button-face colour.
-QColor ButtonFaceColor();
+QColor ButtonFaceColour();
 
 }  // namespace tw::app

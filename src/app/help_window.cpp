@@ -76,6 +76,13 @@ QString HelpWindow::GuideHtml() {
               "dowiesz się, ile ich zdobyłeś, i możesz zagrać jeszcze raz.") +
           QStringLiteral("</p>");
   html += QStringLiteral("<h3>Klawisze</h3>") + Table(KeyTable());
+  html += QStringLiteral("<h3>Zapis gry</h3><p>") +
+          Escaped(
+              "Zamknięcie programu w trakcie gry zapamiętuje ją. Gdy otworzysz tę samą grę "
+              "następnym razem, program zapyta, czy wrócić tam, gdzie skończyłeś. Ten zapis "
+              "nie zastępuje zapisu spod F5. Zapisy leżą w folderze "
+              "~/.local/share/talewright/saves (albo $XDG_DATA_HOME/talewright/saves).") +
+          QStringLiteral("</p>");
   html += QStringLiteral("<h3>Polecenia menu</h3><p>") +
           Escaped("Menu otwiera przycisk menu u góry okna gry albo klawisz F10.") +
           QStringLiteral("</p>") + Table(kMenuCommands);

@@ -8,7 +8,7 @@ namespace {
 
 struct PaletteEntry {
   char key;
-  QRgb color;
+  QRgb colour;
 };
 
 // Paints one picture from rows of palette letters; every row must be `width` letters long
@@ -24,7 +24,7 @@ QImage FromGrid(const std::array<std::string_view, Rows>& rows,
     for (int x = 0; x < width && x < static_cast<int>(row.size()); ++x) {
       for (const PaletteEntry& entry : palette) {
         if (entry.key == row[x]) {
-          image.setPixel(x, static_cast<int>(y), entry.color);
+          image.setPixel(x, static_cast<int>(y), entry.colour);
           break;
         }
       }

@@ -34,9 +34,9 @@ QLabel* MakeLabel(QWidget* parent, int x, int y, const QString& text) {
   return label;
 }
 
-void SetLabelColor(QLabel& label, QColor color) {
+void SetLabelColour(QLabel& label, QColor colour) {
   QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, color);
+  palette.setColor(QPalette::WindowText, colour);
   label.setPalette(palette);
 }
 
@@ -46,7 +46,7 @@ void SetLabelText(QLabel& label, const QString& text) {
 }
 
 void MakeLinkLook(QLabel& label) {
-  SetLabelColor(label, QColor(0, 0, 255));
+  SetLabelColour(label, QColor(0, 0, 255));
   QFont font = label.font();
   font.setUnderline(true);
   label.setFont(font);

@@ -21,8 +21,8 @@ QFont PixelFont(const QString& family, int pixel_height, bool bold = false);
 // A plain-text label (no rich text, no mnemonics) at (`x`, `y`) in `parent`, transparent and
 // sized to its text.
 QLabel* MakeLabel(QWidget* parent, int x, int y, const QString& text = QString());
-// Gives `label` the text colour `color`.
-void SetLabelColor(QLabel& label, QColor color);
+// Gives `label` the text colour `colour`.
+void SetLabelColour(QLabel& label, QColor colour);
 // Sets the label's text and sizes it to the text, keeping its top-left corner.
 void SetLabelText(QLabel& label, const QString& text);
 // The look of a link: blue, underlined, hand cursor.

@@ -1,9 +1,11 @@
 #include "app/item_icon.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 #include "app/tfgra.h"
+#include "media/media_limits.h"
+#include "platform/files.h"
 #include "skin/builtin_pictures.h"
 
 namespace tw::app {
@@ -17,21 +19,33 @@ QImage PlaceholderIcon(const QImage& bitmap) {
 }
 
 QImage LoadItemIcon(const std::string& path, const QImage& placeholder) {
-  if (!path.empty()) {
-    // Only Windows icon files count, whatever the file's name says.
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), "ico");
-    reader.setDecideFormatFromContent(false);
-    QImage icon = reader.read();
-    if (!icon.isNull()) {
-      icon = icon.convertToFormat(QImage::Format_ARGB32);
-      if (icon.size() != QSize(kItemIconSize, kItemIconSize)) {
-        icon = icon.scaled(kItemIconSize, kItemIconSize, Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
-      }
-      return icon;
-    }
+  if (path.empty()) {
+    return PlaceholderIcon(placeholder);
   }
-  return PlaceholderIcon(placeholder);
+  // Read as every media file is (never blocking, within its size limit), then decoded from
+  // memory.
+  const platform::RegularFileRead read =
+      platform::TryReadRegularFile(path, media::kMaxMediaFileBytes);
+  if (read.problem != platform::ReadProblem::None) {
+    return PlaceholderIcon(placeholder);
+  }
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(read.bytes.data()),
+                                             static_cast<qsizetype>(read.bytes.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  // Only Windows icon files count, whatever the file's name says.
+  QImageReader reader(&buffer, "ico");
+  reader.setDecideFormatFromContent(false);
+  QImage icon = reader.read();
+  if (icon.isNull()) {
+    return PlaceholderIcon(placeholder);
+  }
+  icon = icon.convertToFormat(QImage::Format_ARGB32);
+  if (icon.size() != QSize(kItemIconSize, kItemIconSize)) {
+    icon =
+        icon.scaled(kItemIconSize, kItemIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return icon;
 }
 
 }  // namespace tw::app

@@ -137,46 +137,46 @@ QImage MapGlyph(const QImage& glyph, const std::function<QRgb(QRgb)>& map) {
 
 }  // namespace
 
-QColor Lighten(QColor color, int percent) {
-  return QColor(LightenChannel(color.red(), percent), LightenChannel(color.green(), percent),
-                LightenChannel(color.blue(), percent));
+QColor Lighten(QColor colour, int percent) {
+  return QColor(LightenChannel(colour.red(), percent), LightenChannel(colour.green(), percent),
+                LightenChannel(colour.blue(), percent));
 }
 
-QColor NearestDisplayable(QColor color, int depth) {
+QColor NearestDisplayable(QColor colour, int depth) {
   if (depth > 16)
-    return QColor(color.red(), color.green(), color.blue());
+    return QColor(colour.red(), colour.green(), colour.blue());
   // 16 bits: 5 bits red and blue, 6 bits green; 15 bits and less: 5 bits each.
   const int green_levels = depth == 16 ? 63 : 31;
   auto nearest = [](int value, int levels) {
     const int level = (value * levels + 127) / 255;
     return (level * 255 + levels / 2) / levels;
   };
-  return QColor(nearest(color.red(), 31), nearest(color.green(), green_levels),
-                nearest(color.blue(), 31));
+  return QColor(nearest(colour.red(), 31), nearest(colour.green(), green_levels),
+                nearest(colour.blue(), 31));
 }
 
-FlatMenuColors DeriveFlatMenuColors(const QPalette& palette, int depth) {
+FlatMenuColours DeriveFlatMenuColours(const QPalette& palette, int depth) {
   const QColor face = palette.color(QPalette::Active, QPalette::Button);
   const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
   const QColor menu_text = palette.color(QPalette::Active, QPalette::WindowText);
   const QColor shadow = palette.color(QPalette::Active, QPalette::Dark);
-  FlatMenuColors colors;
-  colors.selected_border = highlight;
-  colors.text = menu_text;
+  FlatMenuColours colours;
+  colours.selected_border = highlight;
+  colours.text = menu_text;
   if (depth <= kPlainColourDepth) {
-    colors.item_background = Qt::white;
-    colors.icon_column = face;
-    colors.selected_fill = Qt::white;
-    colors.disabled_text = shadow;
-    colors.separator = shadow;
-    return colors;
+    colours.item_background = Qt::white;
+    colours.icon_column = face;
+    colours.selected_fill = Qt::white;
+    colours.disabled_text = shadow;
+    colours.separator = shadow;
+    return colours;
   }
-  colors.item_background = NearestDisplayable(Lighten(face, kBackgroundPercent), depth);
-  colors.icon_column = NearestDisplayable(Lighten(face, kIconColumnPercent), depth);
-  colors.selected_fill = NearestDisplayable(Lighten(highlight, kSelectedFillPercent), depth);
-  colors.disabled_text = NearestDisplayable(Lighten(shadow, kDisabledTextPercent), depth);
-  colors.separator = NearestDisplayable(Lighten(shadow, kSeparatorPercent), depth);
-  return colors;
+  colours.item_background = NearestDisplayable(Lighten(face, kBackgroundPercent), depth);
+  colours.icon_column = NearestDisplayable(Lighten(face, kIconColumnPercent), depth);
+  colours.selected_fill = NearestDisplayable(Lighten(highlight, kSelectedFillPercent), depth);
+  colours.disabled_text = NearestDisplayable(Lighten(shadow, kDisabledTextPercent), depth);
+  colours.separator = NearestDisplayable(Lighten(shadow, kSeparatorPercent), depth);
+  return colours;
 }
 
 int DisplayDepth() {
@@ -197,6 +197,10 @@ QSize FlatItemSize(const QFontMetrics& metrics, const QString& text, QSize glyph
   return {width, height};
 }
 
+QString ShortcutText(const QString& item_text) {
+  return SplitItemText(item_text).second;
+}
+
 QImage LightenedGlyph(const QImage& glyph, int percent) {
   return MapGlyph(glyph, [percent](QRgb pixel) { return Lighten(QColor(pixel), percent).rgb(); });
 }
@@ -209,11 +213,11 @@ QImage GreyedGlyph(const QImage& glyph) {
   });
 }
 
-QImage GlyphShadow(const QImage& glyph, QColor color) {
-  return MapGlyph(glyph, [rgb = color.rgb()](QRgb) { return rgb; });
+QImage GlyphShadow(const QImage& glyph, QColor colour) {
+  return MapGlyph(glyph, [rgb = colour.rgb()](QRgb) { return rgb; });
 }
 
-QColor ShadowColor(QColor selection) {
+QColor ShadowColour(QColor selection) {
   return QColor(std::max(selection.red() - 50, 0), std::max(selection.green() - 48, 0),
                 std::max(selection.blue() - 50, 0));
 }
@@ -224,14 +228,14 @@ FlatMenu::FlatMenu(QWidget* parent) : QMenu(parent) {
   m_style = style;
   setStyle(m_style);
   m_depth = DisplayDepth();
-  m_colors = DeriveFlatMenuColors(palette(), m_depth);
+  m_colours = DeriveFlatMenuColours(palette(), m_depth);
 }
 
 FlatMenu::~FlatMenu() = default;
 
 void FlatMenu::SetDisplayDepth(int depth) {
   m_depth = depth;
-  m_colors = DeriveFlatMenuColors(palette(), m_depth);
+  m_colours = DeriveFlatMenuColours(palette(), m_depth);
   update();
 }
 
@@ -246,24 +250,21 @@ int FlatMenu::ShortcutColumnWidth() const {
   for (const QAction* action : actions()) {
     if (!action->isVisible() || action->isSeparator())
       continue;
-    const QString text = action->text();
-    const qsizetype tab = text.indexOf(u'\t');
-    if (tab >= 0)
-      widest = std::max(widest, metrics.horizontalAdvance(text.mid(tab + 1)));
+    widest = std::max(widest, metrics.horizontalAdvance(ShortcutText(action->text())));
   }
   return widest;
 }
 
 void FlatMenu::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-    m_colors = DeriveFlatMenuColors(palette(), m_depth);
+    m_colours = DeriveFlatMenuColours(palette(), m_depth);
   }
   QMenu::changeEvent(event);
 }
 
 void FlatMenu::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), m_colors.item_background);
+  painter.fillRect(rect(), m_colours.item_background);
   for (const QAction* action : actions()) {
     if (!action->isVisible())
       continue;
@@ -280,19 +281,19 @@ void FlatMenu::paintEvent(QPaintEvent* event) {
 
 void FlatMenu::DrawItem(QPainter& painter, const QAction* action, const QRect& rect,
                         bool selected) const {
-  painter.fillRect(rect, m_colors.item_background);
+  painter.fillRect(rect, m_colours.item_background);
   painter.fillRect(QRect(rect.left(), rect.top(), kIconColumnWidth, rect.height()),
-                   m_colors.icon_column);
+                   m_colours.icon_column);
   if (action->isSeparator()) {
     const int y = rect.top() + rect.height() / 2;
-    painter.setPen(m_colors.separator);
+    painter.setPen(m_colours.separator);
     painter.drawLine(rect.left() + kIconColumnWidth + kSeparatorIndent, y, rect.right(), y);
     return;
   }
   if (selected) {
     const QRect fill(rect.left(), rect.top() + 1, rect.width(), rect.height() - 2);
-    painter.fillRect(fill, m_colors.selected_fill);
-    painter.setPen(m_colors.selected_border);
+    painter.fillRect(fill, m_colours.selected_fill);
+    painter.setPen(m_colours.selected_border);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(fill.adjusted(0, 0, -1, -1));
   }
@@ -303,7 +304,8 @@ void FlatMenu::DrawItem(QPainter& painter, const QAction* action, const QRect& r
     if (!action->isEnabled()) {
       painter.drawImage(at, GreyedGlyph(glyph));
     } else if (selected) {
-      painter.drawImage(at + QPoint(1, 1), GlyphShadow(glyph, ShadowColor(m_colors.selected_fill)));
+      painter.drawImage(at + QPoint(1, 1),
+                        GlyphShadow(glyph, ShadowColour(m_colours.selected_fill)));
       painter.drawImage(at - QPoint(1, 1), KeyedByBottomLeft(glyph));
     } else {
       painter.drawImage(at, LightenedGlyph(glyph, kGlyphLightenPercent));
@@ -312,7 +314,7 @@ void FlatMenu::DrawItem(QPainter& painter, const QAction* action, const QRect& r
 
   const auto [caption, shortcut] = SplitItemText(action->text());
   painter.setFont(font());
-  painter.setPen(action->isEnabled() ? m_colors.text : m_colors.disabled_text);
+  painter.setPen(action->isEnabled() ? m_colours.text : m_colours.disabled_text);
   const int caption_left = rect.left() + kIconColumnWidth + kCaptionGap;
   painter.drawText(QRect(caption_left, rect.top(), rect.right() - caption_left, rect.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,

@@ -15,7 +15,7 @@ class QStyle;
 namespace tw::app {
 
 // The colours of the flat menu, derived from the palette's system colours.
-struct FlatMenuColors {
+struct FlatMenuColours {
   QColor item_background;
   QColor icon_column;
   QColor selected_fill;
@@ -30,14 +30,14 @@ inline constexpr int kIconColumnWidth = 24;
 // Height of a separator item, whatever the font.
 inline constexpr int kSeparatorHeight = 4;
 
-// Moves each channel of `color` from x to x + round((255 - x) * percent / 100).
-QColor Lighten(QColor color, int percent);
+// Moves each channel of `colour` from x to x + round((255 - x) * percent / 100).
+QColor Lighten(QColor colour, int percent);
 // The nearest colour a display of `depth` bits per pixel can show (16 bits: 5-6-5 levels,
 // 15 bits: 5-5-5 levels; deeper displays show every colour).
-QColor NearestDisplayable(QColor color, int depth);
+QColor NearestDisplayable(QColor colour, int depth);
 // The flat menu's colours for `palette` (button face, highlight, menu text, button shadow =
 // QPalette::Dark) on a display of `depth` bits per pixel.
-FlatMenuColors DeriveFlatMenuColors(const QPalette& palette, int depth);
+FlatMenuColours DeriveFlatMenuColours(const QPalette& palette, int depth);
 // Bits per pixel of the primary screen (32 when there is none).
 int DisplayDepth();
 
@@ -48,17 +48,21 @@ int DisplayDepth();
 // width of caption, shortcut and "WWW" written together, with no width for one access-key "&".
 QSize FlatItemSize(const QFontMetrics& metrics, const QString& text, QSize glyph, bool separator);
 
+// The shortcut part of a menu item's text: what follows its tab ("Ctrl+O" of
+// "&Otwórz plik z grą\tCtrl+O"), empty when there is no tab.
+QString ShortcutText(const QString& item_text);
+
 // Glyph effects. Each takes an opaque glyph whose bottom-left pixel's colour is transparent and
 // returns an ARGB picture with those pixels transparent.
 // Every channel lightened by `percent` (the look of an enabled, unselected item).
 QImage LightenedGlyph(const QImage& glyph, int percent);
 // Every pixel grey at the level of its channel average plus 90, at most 240 (disabled item).
 QImage GreyedGlyph(const QImage& glyph);
-// The glyph's shape filled with `color` (the shadow under a selected item's glyph).
-QImage GlyphShadow(const QImage& glyph, QColor color);
+// The glyph's shape filled with `colour` (the shadow under a selected item's glyph).
+QImage GlyphShadow(const QImage& glyph, QColor colour);
 // The shadow colour of a selected glyph: `selection` with red and blue reduced by 50 and
 // green by 48, none below 0.
-QColor ShadowColor(QColor selection);
+QColor ShadowColour(QColor selection);
 
 // A popup menu that draws every item itself in the flat style: a 24-pixel shaded picture
 // column, lightened colours, framed selection, glyph effects.
@@ -77,7 +81,7 @@ class FlatMenu : public QMenu {
 
   // The colours in use (from the menu's palette and the display depth at construction, or
   // as set by SetDisplayDepth).
-  const FlatMenuColors& Colors() const { return m_colors; }
+  const FlatMenuColours& Colours() const { return m_colours; }
   // Derives the colours again for a display of `depth` bits per pixel (tests, palette change).
   void SetDisplayDepth(int depth);
 
@@ -96,7 +100,7 @@ class FlatMenu : public QMenu {
   void DrawItem(QPainter& painter, const QAction* action, const QRect& rect, bool selected) const;
 
   QStyle* m_style = nullptr;  // owned as a child object
-  FlatMenuColors m_colors;
+  FlatMenuColours m_colours;
   int m_depth = 32;
 };
 
@@ -119,8 +123,9 @@ struct MainMenuItems {
 };
 
 // Adds the nine items (captions, shortcut texts, glyphs, object names) to `menu` in order,
-// all enabled; the caller connects their triggered() signals and enables PlikReadme1 as the
-// game's readme exists. The actions are owned by `menu`.
+// all enabled; the caller connects their triggered() signals, binds the keys of their shortcut
+// texts (ShortcutText) and enables PlikReadme1 as the game's readme exists. The actions are
+// owned by `menu`.
 MainMenuItems AddMainMenuItems(FlatMenu& menu);
 
 }  // namespace tw::app

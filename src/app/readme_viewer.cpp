@@ -7,7 +7,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "app/long_lines.h"
+#include "engine/file_limits.h"
 #include "formats/win1250.h"
+#include "platform/files.h"
 
 namespace tw::app {
 namespace {
@@ -15,8 +18,6 @@ namespace {
 // The viewer's first size, in pixels.
 constexpr int kViewerWidth = 640;
 constexpr int kViewerHeight = 480;
-// Readme files are short texts; anything bigger is shown cut at this size.
-constexpr qint64 kMaxReadmeBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -35,12 +36,14 @@ ReadmeViewer::ReadmeViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 bool ReadmeViewer::Open(const std::string& path) {
-  QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Readme files are short texts; anything bigger is shown cut. Only a regular file is read,
+  // so a FIFO in the readme's place cannot hold the window.
+  const platform::RegularFileRead read =
+      platform::TryReadRegularFile(path, engine::kMaxReadmeBytes, platform::Oversize::KeepStart);
+  if (read.problem != platform::ReadProblem::None) {
     return false;
   }
-  const QByteArray bytes = file.read(kMaxReadmeBytes);
-  std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::string_view raw(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
   // A NUL byte ends a text read from a file.
   if (const auto nul = raw.find('\0'); nul != std::string_view::npos) {
     raw = raw.substr(0, nul);
@@ -48,8 +51,8 @@ bool ReadmeViewer::Open(const std::string& path) {
   QString text = QString::fromStdString(formats::Win1250ToUtf8(raw));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  m_text->setPlainText(text);
-  setWindowTitle(QFileInfo(file.fileName()).fileName());
+  m_text->setPlainText(WithLongLinesCut(text));
+  setWindowTitle(QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName());
   return true;
 }
 

@@ -50,14 +50,14 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   Label1->setText(QStringLiteral("Talewright"));
   Label1->setGeometry(8, 0, 256, 42);
 
-  Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, ButtonFaceColor(), this);
+  Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, ButtonFaceColour(), this);
   Gradient1->setGeometry(8, 44, 257, 17);
 
   Label2 = MakeLabel(this, 8, 46);
   Label2->setText(CopyrightLine());
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label2->setGeometry(8, 46, 257, 13);
-  SetLabelColor(*Label2, QColor(0x80, 0x80, 0x80));
+  SetLabelColour(*Label2, QColor(0x80, 0x80, 0x80));
 
   Bevel1 = new QFrame(this);
   Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);

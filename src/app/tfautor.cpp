@@ -8,7 +8,9 @@
 #include "app/dialogs.h"
 #include "app/gradient.h"
 #include "app/info_window.h"
+#include "app/long_lines.h"
 #include "app/screen_fit.h"
+#include "engine/game_rules.h"
 #include "formats/mem_ini_file.h"
 #include "formats/win1250.h"
 
@@ -21,15 +23,16 @@ constexpr int kLeft = 429;
 constexpr int kTop = 269;
 constexpr int kFontHeight = 11;
 constexpr int kCaptionFontHeight = 13;
-constexpr std::string_view kSection = "Projekt";
 const QString kFontFamily = QStringLiteral("Verdana");
 const QString kCopyHint = QStringLiteral("Kopiuj do schowka");
 
-// A header value as the widgets show it: Windows-1250 bytes to Unicode.
+// A header value as the widgets show it: Windows-1250 bytes to Unicode, cut where no screen
+// could show more.
 QString HeaderValue(const formats::TMemIniFile& game, std::string_view key,
                     std::string_view default_value) {
-  return QString::fromStdString(
-      formats::Win1250ToUtf8(game.ReadString(kSection, key, default_value)));
+  const std::string value = game.ReadString(engine::keys::kHeader, key, default_value);
+  return ShortText(QString::fromStdString(
+      formats::Win1250ToUtf8(std::string_view(value).substr(0, kMaxShortText))));
 }
 
 QLabel* BoldLabel(QWidget* parent, int x, int y) {
@@ -48,7 +51,7 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   move(kLeft, kTop);
   KeepInsideScreenWhenShown(*this);
 
-  const QColor face = ButtonFaceColor();
+  const QColor face = ButtonFaceColour();
   Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, face, this);
   Gradient1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
@@ -57,15 +60,15 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   NazwaBar->setGeometry(8, 8, 353, 25);
   Nazwa = MakeLabel(NazwaBar, 10, 6);
   Nazwa->setFont(PixelFont(kFontFamily, kCaptionFontHeight, true));
-  SetLabelColor(*Nazwa, Qt::white);
+  SetLabelColour(*Nazwa, Qt::white);
 
   Gradient2 = new GradientFill(GradientFill::Style::Vertical, Qt::black, face, this);
   Gradient2->setGeometry(8, 32, 353, 17);
   // The description and date sit on the dark band; their places are relative to the window.
   LSub = MakeLabel(this, 18, 32);
-  SetLabelColor(*LSub, QColor(219, 219, 219));
+  SetLabelColour(*LSub, QColor(219, 219, 219));
   LData = MakeLabel(this, 303, 32);
-  SetLabelColor(*LData, QColor(0, 0, 64));
+  SetLabelColour(*LData, QColor(0, 0, 64));
 
   Label1 = MakeLabel(this, 9, 56, QStringLiteral("Autor: "));
   LAutor = BoldLabel(this, 53, 56);
@@ -93,17 +96,18 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
 }
 
 void TFAutor::FormShow(const formats::TMemIniFile& game) {
-  SetLabelText(*Nazwa, HeaderValue(game, "Nazwa", "Talewright Game"));
-  SetLabelText(*LAutor, HeaderValue(game, "Imie", "") + QStringLiteral(" \"") +
-                            HeaderValue(game, "Xywa", "Nieznany") + QStringLiteral("\" ") +
-                            HeaderValue(game, "Nazw", ""));
-  SetLabelText(*LMiasto, HeaderValue(game, "Miasto", "<nieznane>"));
-  SetLabelText(*LEmail, HeaderValue(game, "Mail", "brak"));
-  SetLabelText(*Lwww, HeaderValue(game, "WWW", "brak"));
-  SetLabelText(*LTlen, HeaderValue(game, "Tlen", "brak"));
-  SetLabelText(*LGG, HeaderValue(game, "GG", "brak"));
-  SetLabelText(*LSub, HeaderValue(game, "Opis", ""));
-  SetLabelText(*LData, HeaderValue(game, "Data", "03-01-01"));
+  namespace keys = engine::keys;
+  SetLabelText(*Nazwa, HeaderValue(game, keys::kTitle, "Talewright Game"));
+  SetLabelText(*LAutor, HeaderValue(game, keys::kFirstName, "") + QStringLiteral(" \"") +
+                            HeaderValue(game, keys::kPenName, "Nieznany") + QStringLiteral("\" ") +
+                            HeaderValue(game, keys::kSurname, ""));
+  SetLabelText(*LMiasto, HeaderValue(game, keys::kTown, "<nieznane>"));
+  SetLabelText(*LEmail, HeaderValue(game, keys::kMail, "brak"));
+  SetLabelText(*Lwww, HeaderValue(game, keys::kWebsite, "brak"));
+  SetLabelText(*LTlen, HeaderValue(game, keys::kTlen, "brak"));
+  SetLabelText(*LGG, HeaderValue(game, keys::kGaduGadu, "brak"));
+  SetLabelText(*LSub, HeaderValue(game, keys::kDescription, ""));
+  SetLabelText(*LData, HeaderValue(game, keys::kDate, "03-01-01"));
 }
 
 void TFAutor::ShowModal(const formats::TMemIniFile& game) {

@@ -23,6 +23,7 @@
 #include "app/help_window.h"
 #include "app/image_button.h"
 #include "app/item_icon.h"
+#include "app/long_lines.h"
 #include "app/menu_look.h"
 #include "app/readme_viewer.h"
 #include "app/screen_fit.h"
@@ -38,22 +39,49 @@
 namespace tw::app {
 namespace {
 
-// The window's design size, before any skin is applied (the empty skin's size).
-constexpr int kDesignWidth = 623;
-constexpr int kDesignHeight = 364;
+using engine::ActionButton;
+using engine::ActionPage;
+using engine::PicturePage;
+using skin::Control;
+
 // The window font: Tahoma at 8 points (fontconfig picks the nearest installed family).
 constexpr const char* kWindowFontFamily = "Tahoma";
 constexpr int kWindowFontPoints = 8;
-// The banner icon's fixed area.
+// The banner icon's fixed area (the skin sets only its place).
 constexpr int kBannerIconSide = 25;
+
+// The keys that press an action button, each on the page that shows the button.
+struct ButtonKey {
+  ActionPage page;
+  int key;
+  Control button;
+};
+constexpr ButtonKey kButtonKeys[] = {
+    {ActionPage::Syt, Qt::Key_1, Control::b1},
+    {ActionPage::Syt, Qt::Key_2, Control::b2},
+    {ActionPage::Syt, Qt::Key_3, Control::b3},
+    {ActionPage::Syt, Qt::Key_4, Control::b4},
+    {ActionPage::Kierunki, Qt::Key_Up, Control::BG},
+    {ActionPage::Kierunki, Qt::Key_Down, Control::BD},
+    {ActionPage::Kierunki, Qt::Key_Left, Control::BL},
+    {ActionPage::Kierunki, Qt::Key_Right, Control::BP},
+    {ActionPage::Przedm, Qt::Key_Return, Control::BItem},
+    {ActionPage::Przedm, Qt::Key_Enter, Control::BItem},
+    {ActionPage::Koniec, Qt::Key_Return, Control::BEnd},
+    {ActionPage::Koniec, Qt::Key_Enter, Control::BEnd},
+};
 
 QString FromWin1250(const std::string& text) {
   return QString::fromStdString(formats::Win1250ToUtf8(text));
 }
 
-QLabel* MakeLabel(QWidget* parent, const QPoint& position, bool transparent) {
+// A game's text for a label, a box or the caption: cut where no screen could show more.
+QString ShortFromWin1250(const std::string& text) {
+  return ShortText(FromWin1250(text.substr(0, kMaxShortText)));
+}
+
+QLabel* MakeLabel(QWidget* parent, bool transparent) {
   auto* label = new QLabel(parent);
-  label->move(position);
   label->setAutoFillBackground(!transparent);
   label->setTextFormat(Qt::PlainText);
   return label;
@@ -64,15 +92,6 @@ QWidget* MakePage(QStackedWidget* stack, const char* name) {
   page->setObjectName(QString::fromLatin1(name));
   stack->addWidget(page);
   return page;
-}
-
-ImageButton* MakeButton(QWidget* parent, const char* name, const QString& accessible_name,
-                        const QPoint& position) {
-  auto* button = new ImageButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAccessibleName(accessible_name);
-  button->move(position);
-  return button;
 }
 
 }  // namespace
@@ -86,7 +105,10 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   setPalette(window_palette);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
-  resize(kDesignWidth, kDesignHeight);
+  // Before any skin: the size that a skin without one gives.
+  m_controls[Control::Window] = this;
+  const skin::DefaultGeometry design = skin::DefaultGeometryOf(Control::Window);
+  resize(design.width.value(), design.height.value());
   move(kFirstLeft, kFirstTop);
   // On a small or scaled screen the window still opens wholly on it.
   KeepInsideScreenWhenShown(*this);
@@ -131,6 +153,26 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
 
 TFGra::~TFGra() = default;
 
+void TFGra::Place(Control control, QWidget* widget) {
+  const std::string_view name = skin::ControlName(control);
+  widget->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  const skin::DefaultGeometry design = skin::DefaultGeometryOf(control);
+  if (design.left && design.top) {
+    widget->move(*design.left, *design.top);
+  }
+  if (design.width && design.height) {
+    widget->resize(*design.width, *design.height);
+  }
+  m_controls[control] = widget;
+}
+
+ImageButton* TFGra::MakeButton(Control control, QWidget* parent, const QString& accessible_name) {
+  auto* button = new ImageButton(parent);
+  button->setAccessibleName(accessible_name);
+  Place(control, button);
+  return button;
+}
+
 void TFGra::CreateControls() {
   Skin = new QLabel(this);
   Skin->setObjectName(QStringLiteral("Skin"));
@@ -138,58 +180,72 @@ void TFGra::CreateControls() {
   Skin->setGeometry(rect());
 
   Op1 = new QPlainTextEdit(this);
-  Op1->setObjectName(QStringLiteral("Op1"));
   Op1->setReadOnly(true);
   Op1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Op1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Op1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Keys belong to the window (they press the action buttons), not to the text.
   Op1->setFocusPolicy(Qt::NoFocus);
-  Op1->setGeometry(24, 49, 209, 88);
+  Place(Control::Op1, Op1);
 
   PC1 = new QStackedWidget(this);
-  PC1->setObjectName(QStringLiteral("PC1"));
   PC1->setFocusPolicy(Qt::NoFocus);
   PC1->setAutoFillBackground(true);
-  PC1->setGeometry(24, 144, 209, 153);
+  Place(Control::PC1, PC1);
   Kierunki = MakePage(PC1, "Kierunki");
   Syt = MakePage(PC1, "Syt");
   Koniec = MakePage(PC1, "Koniec");
   Przedm = MakePage(PC1, "Przedm");
   TabSheet1 = MakePage(PC1, "TabSheet1");
+  m_action_pages[ActionPage::TabSheet1] = TabSheet1;
+  m_action_pages[ActionPage::Syt] = Syt;
+  m_action_pages[ActionPage::Kierunki] = Kierunki;
+  m_action_pages[ActionPage::Przedm] = Przedm;
+  m_action_pages[ActionPage::Koniec] = Koniec;
 
-  BG = MakeButton(Kierunki, "BG", QStringLiteral("W górę"), QPoint(464, 16));
-  BD = MakeButton(Kierunki, "BD", QStringLiteral("W dół"), QPoint(464, 16));
-  BL = MakeButton(Kierunki, "BL", QStringLiteral("W lewo"), QPoint(464, 16));
-  BP = MakeButton(Kierunki, "BP", QStringLiteral("W prawo"), QPoint(464, 16));
-  b1 = MakeButton(Syt, "b1", QStringLiteral("Wybór 1"), QPoint(464, 16));
-  b2 = MakeButton(Syt, "b2", QStringLiteral("Wybór 2"), QPoint(464, 16));
-  b3 = MakeButton(Syt, "b3", QStringLiteral("Wybór 3"), QPoint(464, 16));
-  b4 = MakeButton(Syt, "b4", QStringLiteral("Wybór 4"), QPoint(464, 16));
-  QLabel** labels[] = {&s1, &s2, &s3, &s4};
-  for (int i = 0; i < 4; ++i) {
-    *labels[i] = MakeLabel(Syt, QPoint(42, 12 + 30 * i), /*transparent=*/false);
-    (*labels[i])->setObjectName(QStringLiteral("s%1").arg(i + 1));
+  BG = MakeButton(Control::BG, Kierunki, QStringLiteral("W górę"));
+  BD = MakeButton(Control::BD, Kierunki, QStringLiteral("W dół"));
+  BL = MakeButton(Control::BL, Kierunki, QStringLiteral("W lewo"));
+  BP = MakeButton(Control::BP, Kierunki, QStringLiteral("W prawo"));
+  b1 = MakeButton(Control::b1, Syt, QStringLiteral("Wybór 1"));
+  b2 = MakeButton(Control::b2, Syt, QStringLiteral("Wybór 2"));
+  b3 = MakeButton(Control::b3, Syt, QStringLiteral("Wybór 3"));
+  b4 = MakeButton(Control::b4, Syt, QStringLiteral("Wybór 4"));
+  m_action_buttons[ActionButton::b1] = b1;
+  m_action_buttons[ActionButton::b2] = b2;
+  m_action_buttons[ActionButton::b3] = b3;
+  m_action_buttons[ActionButton::b4] = b4;
+  m_action_buttons[ActionButton::BG] = BG;
+  m_action_buttons[ActionButton::BD] = BD;
+  m_action_buttons[ActionButton::BL] = BL;
+  m_action_buttons[ActionButton::BP] = BP;
+  const std::pair<QLabel**, Control> labels[] = {
+      {&s1, Control::s1}, {&s2, Control::s2}, {&s3, Control::s3}, {&s4, Control::s4}};
+  for (const auto& [label, control] : labels) {
+    *label = MakeLabel(Syt, /*transparent=*/false);
+    Place(control, *label);
   }
-  BEnd = MakeButton(Koniec, "BEnd", QStringLiteral("Koniec gry"), QPoint(464, 16));
-  BItem = MakeButton(Przedm, "BItem", QStringLiteral("Dalej"), QPoint(464, 16));
+  BEnd = MakeButton(Control::BEnd, Koniec, QStringLiteral("Koniec gry"));
+  BItem = MakeButton(Control::BItem, Przedm, QStringLiteral("Dalej"));
   PC1->setCurrentWidget(TabSheet1);
 
   PRys = new QFrame(this);
-  PRys->setObjectName(QStringLiteral("PRys"));
   PRys->setFrameShape(QFrame::NoFrame);
   PRys->setAutoFillBackground(true);
-  PRys->setGeometry(248, 48, 241, 249);
+  Place(Control::PRys, PRys);
   Rys = new QStackedWidget(PRys);
-  Rys->setObjectName(QStringLiteral("Rys"));
   Rys->setFrameShape(QFrame::NoFrame);
   Rys->setFocusPolicy(Qt::NoFocus);
   Rys->setAutoFillBackground(true);
+  Place(Control::Rys, Rys);
   Rys->setGeometry(PRys->rect());
   Snd = MakePage(Rys, "Snd");
   Anim = MakePage(Rys, "Anim");
   RysT = MakePage(Rys, "RysT");
   Nic = MakePage(Rys, "Nic");
+  m_picture_pages[PicturePage::Nic] = Nic;
+  m_picture_pages[PicturePage::RysT] = RysT;
+  m_picture_pages[PicturePage::Anim] = Anim;
   Ani = new AnimatedImage(Anim);
   Ani->setObjectName(QStringLiteral("Ani"));
   BMP = new StillImage(RysT);
@@ -201,11 +257,9 @@ void TFGra::CreateControls() {
   }
 
   PMove = new DragStrip(this);
-  PMove->setObjectName(QStringLiteral("PMove"));
-  PMove->setGeometry(24, 16, 361, 25);
+  Place(Control::PMove, PMove);
 
   LP = new QListWidget(this);
-  LP->setObjectName(QStringLiteral("LP"));
   LP->setViewMode(QListView::IconMode);
   LP->setIconSize(QSize(kItemIconSize, kItemIconSize));
   LP->setMovement(QListView::Static);
@@ -214,20 +268,20 @@ void TFGra::CreateControls() {
   LP->setWordWrap(true);
   LP->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LP->setFocusPolicy(Qt::NoFocus);
-  LP->setGeometry(504, 48, 97, 249);
+  Place(Control::LP, LP);
 
-  BClose = MakeButton(this, "BClose", QStringLiteral("Zamknij"), QPoint(464, 16));
-  BMsk = MakeButton(this, "BMsk", QStringLiteral("Minimalizuj"), QPoint(430, 16));
-  BMenu = MakeButton(this, "BMenu", QStringLiteral("Menu"), QPoint(396, 16));
+  BClose = MakeButton(Control::BClose, this, QStringLiteral("Zamknij"));
+  BMsk = MakeButton(Control::BMsk, this, QStringLiteral("Minimalizuj"));
+  BMenu = MakeButton(Control::BMenu, this, QStringLiteral("Menu"));
 
   BUwaga = new QLabel(this);
-  BUwaga->setObjectName(QStringLiteral("BUwaga"));
-  BUwaga->setGeometry(25, 305, kBannerIconSide, kBannerIconSide);
+  Place(Control::BUwaga, BUwaga);
+  BUwaga->resize(kBannerIconSide, kBannerIconSide);
   BUwaga->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   BUwaga->setAttribute(Qt::WA_TranslucentBackground);
   BUwaga->hide();
-  LM = MakeLabel(this, QPoint(64, 312), /*transparent=*/true);
-  LM->setObjectName(QStringLiteral("LM"));
+  LM = MakeLabel(this, /*transparent=*/true);
+  Place(Control::LM, LM);
   LM->hide();
 
   MessTim = new QTimer(this);
@@ -259,13 +313,12 @@ void TFGra::CreateMenu() {
   on(MenuItems.Koniec1, [this] { BCloseClick(); });
 
   // The shortcuts printed in the menu also work as keys while this window is active.
-  const std::pair<const char*, QAction*> keys[] = {{"Ctrl+O", MenuItems.Otwrzplikzgr1},
-                                                   {"Ctrl+P", MenuItems.Zagrajponownie1},
-                                                   {"Ctrl+S", MenuItems.Koniecgry1},
-                                                   {"Ctrl+A", MenuItems.Autorgry1},
-                                                   {"Ctrl+R", MenuItems.PlikReadme1}};
-  for (const auto& [sequence, action] : keys) {
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), this);
+  for (QAction* action : Menu->actions()) {
+    const QString sequence = ShortcutText(action->text());
+    if (sequence.isEmpty()) {
+      continue;
+    }
+    auto* shortcut = new QShortcut(QKeySequence(sequence), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [action] {
       if (action->isEnabled()) {
@@ -335,6 +388,7 @@ void TFGra::MessTimTimer() {
 }
 
 void TFGra::BCloseClick() {
+  SaveOnClose();
   if (OnQuit) {
     OnQuit();
   }
@@ -381,6 +435,10 @@ void TFGra::keyPressEvent(QKeyEvent* event) {
     m_help->ShowHelp();
     return;
   }
+  if (PlayThroughKey(*event)) {
+    event->accept();
+    return;
+  }
   if (modifiers != Qt::NoModifier) {
     QWidget::keyPressEvent(event);
     return;
@@ -396,53 +454,31 @@ void TFGra::keyPressEvent(QKeyEvent* event) {
 }
 
 ImageButton* TFGra::ButtonForKey(int key) const {
-  QWidget* page = PC1->currentWidget();
-  ImageButton* button = nullptr;
-  if (page == Syt) {
-    switch (key) {
-      case Qt::Key_1:
-        button = b1;
-        break;
-      case Qt::Key_2:
-        button = b2;
-        break;
-      case Qt::Key_3:
-        button = b3;
-        break;
-      case Qt::Key_4:
-        button = b4;
-        break;
-      default:
-        break;
+  for (const ButtonKey& row : kButtonKeys) {
+    if (row.key != key || PC1->currentWidget() != m_action_pages[row.page]) {
+      continue;
     }
-  } else if (page == Kierunki) {
-    switch (key) {
-      case Qt::Key_Up:
-        button = BG;
-        break;
-      case Qt::Key_Down:
-        button = BD;
-        break;
-      case Qt::Key_Left:
-        button = BL;
-        break;
-      case Qt::Key_Right:
-        button = BP;
-        break;
-      default:
-        break;
-    }
-  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (page == Przedm) {
-      button = BItem;
-    } else if (page == Koniec) {
-      button = BEnd;
-    }
+    auto* button = qobject_cast<ImageButton*>(ControlWidget(row.button));
+    return button->isHidden() || !button->isEnabled() ? nullptr : button;
   }
-  if (button == nullptr || button->isHidden() || !button->isEnabled()) {
-    return nullptr;
+  return nullptr;
+}
+
+bool TFGra::PlayThroughKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  std::function<void()> command;
+  if (modifiers == Qt::NoModifier && event.key() == Qt::Key_F5) {
+    command = [this] { m_game->SaveGame(); };
+  } else if (modifiers == Qt::NoModifier && event.key() == Qt::Key_F9) {
+    command = [this] { m_game->RestoreGame(); };
+  } else if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_Z) {
+    command = [this] { m_game->Undo(); };
+  } else {
+    return false;
   }
-  return button;
+  Guarded(this, command);
+  TraceState();
+  return true;
 }
 
 void TFGra::contextMenuEvent(QContextMenuEvent* event) {
@@ -474,9 +510,23 @@ void TFGra::TraceState() const {
 void TFGra::closeEvent(QCloseEvent* event) {
   // FormClose: as the application's main window, closing it ends the program.
   event->accept();
+  SaveOnClose();
   if (OnQuit) {
     OnQuit();
   }
+}
+
+void TFGra::SaveOnClose() {
+  // Only during a game: once the main window is hidden (the end of a play-through, the
+  // welcome window back), there is nothing to go on with.
+  if (isVisible()) {
+    Guarded(this, [this] { m_game->SaveOnExit(); });
+  }
+}
+
+void TFGra::OfferAutosave() {
+  Guarded(this, [this] { m_game->OfferAutosave(); });
+  TraceState();
 }
 
 void TFGra::resizeEvent(QResizeEvent* event) {
@@ -492,21 +542,12 @@ void TFGra::SetText(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     text.append(FromWin1250(line));
   }
-  Op1->setPlainText(text.join(QLatin1Char('\n')));
+  // A line too long to lay out quickly reaches the box cut into shorter lines.
+  Op1->setPlainText(WithLongLinesCut(text.join(QLatin1Char('\n'))));
 }
 
 void TFGra::SelectPicturePage(engine::PicturePage page) {
-  switch (page) {
-    case engine::PicturePage::Nic:
-      Rys->setCurrentWidget(Nic);
-      break;
-    case engine::PicturePage::RysT:
-      Rys->setCurrentWidget(RysT);
-      break;
-    case engine::PicturePage::Anim:
-      Rys->setCurrentWidget(Anim);
-      break;
-  }
+  Rys->setCurrentWidget(m_picture_pages[page]);
 }
 
 void TFGra::ClearAnimation() {
@@ -554,54 +595,11 @@ void TFGra::StopMusic() {
 }
 
 void TFGra::SelectActionPage(engine::ActionPage page) {
-  switch (page) {
-    case engine::ActionPage::TabSheet1:
-      PC1->setCurrentWidget(TabSheet1);
-      break;
-    case engine::ActionPage::Syt:
-      PC1->setCurrentWidget(Syt);
-      break;
-    case engine::ActionPage::Kierunki:
-      PC1->setCurrentWidget(Kierunki);
-      break;
-    case engine::ActionPage::Przedm:
-      PC1->setCurrentWidget(Przedm);
-      break;
-    case engine::ActionPage::Koniec:
-      PC1->setCurrentWidget(Koniec);
-      break;
-  }
+  PC1->setCurrentWidget(m_action_pages[page]);
 }
 
 void TFGra::SetButtonVisible(engine::ActionButton button, bool visible) {
-  ImageButton* target = nullptr;
-  switch (button) {
-    case engine::ActionButton::b1:
-      target = b1;
-      break;
-    case engine::ActionButton::b2:
-      target = b2;
-      break;
-    case engine::ActionButton::b3:
-      target = b3;
-      break;
-    case engine::ActionButton::b4:
-      target = b4;
-      break;
-    case engine::ActionButton::BG:
-      target = BG;
-      break;
-    case engine::ActionButton::BD:
-      target = BD;
-      break;
-    case engine::ActionButton::BL:
-      target = BL;
-      break;
-    case engine::ActionButton::BP:
-      target = BP;
-      break;
-  }
-  target->setVisible(visible);
+  m_action_buttons[button]->setVisible(visible);
 }
 
 void TFGra::SetChoiceLabel(int index, const std::string& text) {
@@ -611,7 +609,7 @@ void TFGra::SetChoiceLabel(int index, const std::string& text) {
     return;
   }
   QLabel* label = labels[index - 1];
-  label->setText(FromWin1250(text));
+  label->setText(ShortFromWin1250(text));
   label->adjustSize();
   // Screen readers announce the choice by its label.
   buttons[index - 1]->setAccessibleName(
@@ -627,9 +625,10 @@ void TFGra::ClearInventory() {
 void TFGra::AddInventoryEntry(const std::string& caption, const std::string& icon_path,
                               const std::string& description) {
   ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder));
-  auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(ImList.back())), FromWin1250(caption));
+  auto* item =
+      new QListWidgetItem(QIcon(QPixmap::fromImage(ImList.back())), ShortFromWin1250(caption));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setData(Qt::UserRole, FromWin1250(description));
+  item->setData(Qt::UserRole, ShortFromWin1250(description));
   item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));
   LP->addItem(item);
 }
@@ -641,19 +640,19 @@ void TFGra::RemoveInventoryEntry(int index) {
 }
 
 void TFGra::ShowBanner(const std::string& text) {
-  ShowBanner(FromWin1250(text));
+  ShowBanner(ShortFromWin1250(text));
 }
 
 void TFGra::ShowInformation(const std::string& text) {
-  ShowInformationBox(this, FromWin1250(text));
+  ShowInformationBox(this, ShortFromWin1250(text));
 }
 
 bool TFGra::AskYesNo(const std::string& text) {
-  return AskYesNoBox(this, FromWin1250(text));
+  return AskYesNoBox(this, ShortFromWin1250(text));
 }
 
 void TFGra::SetCaption(const std::string& caption) {
-  setWindowTitle(FromWin1250(caption));
+  setWindowTitle(ShortFromWin1250(caption));
 }
 
 void TFGra::SetMainWindowVisible(bool visible) {

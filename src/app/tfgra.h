@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/enum_array.h"
 #include "app/menu_look.h"
 #include "engine/stage.h"
+#include "skin/skin_schema.h"
 
 class QAction;
 class QFrame;
@@ -42,7 +44,7 @@ class WindowMask;
 
 // The application's title: message boxes and the application name.
 inline constexpr const char* kApplicationTitle = "Talewright Reader";
-// Where the main window first opens, in screen pixels.
+// Where the main window first opens, in screen pixels (no skin key sets it).
 inline constexpr int kFirstLeft = 193;
 inline constexpr int kFirstTop = 173;
 // How long the message banner stays, in milliseconds.
@@ -53,8 +55,9 @@ inline constexpr int kItemIconSize = 32;
 // The main window `FGra`: the skinned, shaped game window with its controls, and the engine's
 // stage. It owns the game session (tw::engine::Game), both media players, the inventory and
 // its image list, and the banner timer. Controls are public so that the skin code can lay
-// them out; their names are the layout's names. Every entry point from the UI runs through
-// the error guard, so no exception leaves a Qt handler.
+// them out; their names are the layout's names (skin::ControlName), and they start where the
+// skin schema's defaults put them. Every entry point from the UI runs through the error guard,
+// so no exception leaves a Qt handler.
 class TFGra : public QWidget, public engine::Stage {
   Q_OBJECT
 
@@ -79,6 +82,9 @@ class TFGra : public QWidget, public engine::Stage {
 
   // The item placeholder picture (32 x 32) used for items without a usable icon.
   const QImage& ItemPlaceholder() const { return m_item_placeholder; }
+
+  // The widget that a skin lays out as `control` (this window for skin::Control::Window).
+  QWidget* ControlWidget(skin::Control control) const { return m_controls[control]; }
 
   // --- Controls, by their layout names.
   QLabel* Skin = nullptr;    // background picture, unscaled from the top-left corner
@@ -148,6 +154,12 @@ class TFGra : public QWidget, public engine::Stage {
   // enabled item active, so that every command can be reached without a mouse.
   void OpenMenuFromKeyboard();
 
+  // Keeping a play-through (the game's own rules: tw::engine::Game). Closing this window while
+  // it is shown saves the play-through when the game keeps autosaves; OfferAutosave asks, on
+  // opening, whether to go on from such a save. Failures are reported by the error guard.
+  void SaveOnClose();
+  void OfferAutosave();
+
   // --- The stage (texts are Windows-1250 bytes).
   void SetText(const std::vector<std::string>& lines) override;
   void SelectPicturePage(engine::PicturePage page) override;
@@ -191,16 +203,28 @@ class TFGra : public QWidget, public engine::Stage {
 
  private:
   void CreateControls();
+  // Names `widget` after `control`, puts it at the skin schema's default place and size, and
+  // keeps it for ControlWidget.
+  void Place(skin::Control control, QWidget* widget);
+  ImageButton* MakeButton(skin::Control control, QWidget* parent, const QString& accessible_name);
   void CreateMenu();
   void ConnectButtons();
   // The button of the selected action page that a key stands for, or nullptr.
   ImageButton* ButtonForKey(int key) const;
+  // F5 saves, F9 restores, Ctrl+Z undoes a move, each through the error guard. Returns
+  // whether `event` was one of those keys.
+  bool PlayThroughKey(const QKeyEvent& event);
   // With TALEWRIGHT_TRACE_STATE set, prints the current node and score to standard error,
   // so that tests of the real program can see that a game goes on.
   void TraceState() const;
   // Without a sound device or a MIDI synthesiser the game plays on silently; the first time a
   // sound or music file has been opened, the banner says why nothing is heard.
   void TellOnceWhenSoundIsOff(bool music);
+
+  EnumArray<skin::Control, QWidget*, skin::kControlCount> m_controls;
+  EnumArray<engine::PicturePage, QWidget*, engine::kPicturePageCount> m_picture_pages;
+  EnumArray<engine::ActionPage, QWidget*, engine::kActionPageCount> m_action_pages;
+  EnumArray<engine::ActionButton, ImageButton*, engine::kActionButtonCount> m_action_buttons;
 
   std::unique_ptr<engine::Game> m_game;
   TFWelcome* m_welcome = nullptr;

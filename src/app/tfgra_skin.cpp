@@ -12,7 +12,10 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 #include "app/drag_strip.h"
+#include "app/geometry_limits.h"
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
@@ -93,10 +96,10 @@ class SkinApplier {
       case Property::Flat:
         ApplyFlat(s);
         return;
-      case Property::Color:
+      case Property::FillColour:
         ApplyColour(s);
         return;
-      case Property::FontColor:
+      case Property::FontColour:
         SetColourRoles(Widget(s.control), {QPalette::Text, QPalette::WindowText}, Colour(s));
         return;
       case Property::FontName:
@@ -130,10 +133,12 @@ class SkinApplier {
   }
 
  private:
-  // Guarded: a bitmap that does not load switches the mask off and keeps the window's size.
+  // Guarded: a bitmap that does not load switches the mask off and keeps the window's size;
+  // so does one larger than a screen can show, which would size the window to it.
   void ApplyMask(const std::vector<std::uint8_t>& bytes) {
     const QImage bitmap = skin::DecodeSkinBmp(bytes);
-    if (bitmap.isNull()) {
+    if (bitmap.isNull() || bitmap.width() > skin::kMaxWindowSide ||
+        bitmap.height() > skin::kMaxWindowSide) {
       m_window.Mask->SetActive(false);
       return;
     }
@@ -172,10 +177,11 @@ class SkinApplier {
   void ApplyPosition(const Setting& s) {
     QWidget* widget = Widget(s.control);
     QPoint position = widget->pos();
+    const int offset = std::clamp(s.number, -kMaxControlOffset, kMaxControlOffset);
     if (s.property == Property::Top) {
-      position.setY(s.number);
+      position.setY(offset);
     } else {
-      position.setX(s.number);
+      position.setX(offset);
     }
     widget->move(position);
   }
@@ -239,63 +245,7 @@ class SkinApplier {
 
   ImageButton* Button(Control control) const { return qobject_cast<ImageButton*>(Widget(control)); }
 
-  QWidget* Widget(Control control) const {
-    switch (control) {
-      case Control::Window:
-        return &m_window;
-      case Control::PC1:
-        return m_window.PC1;
-      case Control::Op1:
-        return m_window.Op1;
-      case Control::PRys:
-        return m_window.PRys;
-      case Control::Rys:
-        return m_window.Rys;
-      case Control::BClose:
-        return m_window.BClose;
-      case Control::BMsk:
-        return m_window.BMsk;
-      case Control::BMenu:
-        return m_window.BMenu;
-      case Control::b1:
-        return m_window.b1;
-      case Control::b2:
-        return m_window.b2;
-      case Control::b3:
-        return m_window.b3;
-      case Control::b4:
-        return m_window.b4;
-      case Control::BG:
-        return m_window.BG;
-      case Control::BD:
-        return m_window.BD;
-      case Control::BL:
-        return m_window.BL;
-      case Control::BP:
-        return m_window.BP;
-      case Control::BEnd:
-        return m_window.BEnd;
-      case Control::BItem:
-        return m_window.BItem;
-      case Control::BUwaga:
-        return m_window.BUwaga;
-      case Control::PMove:
-        return m_window.PMove;
-      case Control::s1:
-        return m_window.s1;
-      case Control::s2:
-        return m_window.s2;
-      case Control::s3:
-        return m_window.s3;
-      case Control::s4:
-        return m_window.s4;
-      case Control::LM:
-        return m_window.LM;
-      case Control::LP:
-        return m_window.LP;
-    }
-    return &m_window;
-  }
+  QWidget* Widget(Control control) const { return m_window.ControlWidget(control); }
 
   TFGra& m_window;
 };

@@ -54,7 +54,7 @@ TFWelcome::TFWelcome(QWidget* parent) : QWidget(parent, InfoWindowFlags() & ~Qt:
   KeepInsideScreenWhenShown(*this);
   OnQuit = [] { QCoreApplication::quit(); };
 
-  Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, ButtonFaceColor(), this);
+  Gradient1 = new GradientFill(GradientFill::Style::Radial, Qt::white, ButtonFaceColour(), this);
   Gradient1->setGeometry(0, 0, kClientWidth, kClientHeight);
   BitBtn1 = PictureButton(this, 16, QStringLiteral("Otwórz plik z grą"), OpenGameGlyph());
   BitBtn2 = PictureButton(this, 48, QStringLiteral("System Pomocy"), ReadmeGlyph());

@@ -57,7 +57,7 @@ void WindowMask::SetActive(bool active) {
 void WindowMask::Apply() {
   SetTitleBar(false);
   m_region = RegionFromBitmap(m_bitmap);
-  if (m_auto_size && !m_bitmap.isNull()) {
+  if (!m_bitmap.isNull()) {
     m_window->resize(m_bitmap.size());
   }
   if (m_region.isEmpty()) {

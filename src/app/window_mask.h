@@ -13,9 +13,9 @@ namespace tw::app {
 // region, which means "no clipping".
 QRegion RegionFromBitmap(const QImage& bitmap);
 
-// The window mask component of a top-level window: a bitmap, a switch `Active` and
-// `AutoSize`. On: no title bar, the region of the bitmap as the window's mask, and (AutoSize)
-// the window sized to the bitmap. Off: a standard title bar and no mask. Switching keeps the
+// The window mask component of a top-level window: a bitmap and a switch `Active`. On: no
+// title bar, the region of the bitmap as the window's mask, and the window sized to the bitmap
+// (`AutoSize` is always on). Off: a standard title bar and no mask. Switching keeps the
 // window visible when it was visible. The window must outlive the component.
 class WindowMask {
  public:
@@ -28,9 +28,6 @@ class WindowMask {
   void SetActive(bool active);
   bool Active() const { return m_active; }
 
-  void SetAutoSize(bool auto_size) { m_auto_size = auto_size; }
-  bool AutoSize() const { return m_auto_size; }
-
   // The region applied while on (empty while off, or when the bitmap gives none).
   const QRegion& Region() const { return m_region; }
 
@@ -42,7 +39,6 @@ class WindowMask {
   QImage m_bitmap;
   QRegion m_region;
   bool m_active = false;
-  bool m_auto_size = true;
 };
 
 }  // namespace tw::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +22,15 @@ inline std::string ErrorReportText(const std::string& message) {
     return message + ".";
   }
   return message;
+}
+
+// The message of any failure caught as std::exception: its own text, except for a failed
+// allocation, whose text ("std::bad_alloc") tells a person nothing.
+inline std::string FailureMessage(const std::exception& failure) {
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+    return "Out of memory";
+  }
+  return failure.what();
 }
 
 }  // namespace tw

@@ -3,9 +3,11 @@
 
 #include <utility>
 
+#include "engine/file_limits.h"
 #include "engine/game_rules.h"
 #include "engine/media_step.h"
 #include "engine/texts.h"
+#include "formats/sha256.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
 #include "platform/milestones.h"
@@ -56,6 +58,7 @@ void Game::Load(const std::string& given_path) {
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
+    m_undo.clear();
     return;
   }
   // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
@@ -63,9 +66,14 @@ void Game::Load(const std::string& given_path) {
   StartGame(path, ReadGameFile(path));
 }
 
-void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
-  // 1. Empty the inventory.
+void Game::StartGame(const std::string& path, GameFileContents new_game) {
+  // 1. Empty the inventory. A new play-through starts: the moves of the last one are
+  // forgotten.
   ClearInventory();
+  m_undo.clear();
+  m_played = false;
+  // Named before the current directory moves, as one absolute name for one file.
+  const std::string game_file = platform::CanonicalPath(path);
 
   // 3. The file's directory becomes the current directory.
   if (std::string directory = DirectoryPart(path); !directory.empty()) {
@@ -76,16 +84,16 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
   m_stage.ApplySkin(m_skin_model);
 
   // 9-10. The new game.
-  m_game_model = std::move(new_game);
+  m_game_model = std::move(new_game.model);
+  m_game_file = game_file;
+  m_game_sha256 = std::move(new_game.sha256);
 
   // 11. The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
   } else {
-    std::string default_skin = platform::UserTempDirectory() + std::string(texts::kDefaultSkinName);
-    platform::WriteDefaultSkin(default_skin, m_default_skin);
-    LoadSkin(default_skin);
+    LoadDefaultSkin();
   }
   platform::Milestone("skin-applied");
 
@@ -119,13 +127,14 @@ void Game::StartGame(const std::string& path, formats::TMemIniFile new_game) {
 }
 
 void Game::ClearInventory() {
-  m_inventory.clear();
+  m_inventory.Clear();
   m_image_count = 0;
   m_stage.ClearInventory();
 }
 
-formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
-  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path);
+Game::GameFileContents Game::ReadGameFile(const std::string& path) {
+  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path, kMaxGameFileBytes);
+  std::string sha256 = formats::Sha256Hex(enciphered);
   m_des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   m_des.DecipherStream(enciphered, plain);
@@ -137,20 +146,39 @@ formats::TMemIniFile Game::ReadGameFile(const std::string& path) {
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
     throw formats::ECipherException();
   platform::Milestone("game-deciphered");
-  return game;
+  return {std::move(game), std::move(sha256)};
 }
 
 void Game::LoadSkin(const std::string& path) {
   m_skin_model.Clear();
   if (platform::FileExists(path)) {
-    formats::TAbUnZipper archive;
-    archive.Open(platform::ReadWholeFile(path));
-    std::vector<std::uint8_t> skin_file;
-    archive.ExtractMember(texts::kSkinMember, skin_file);
-    archive.Close();
-    m_skin_model.SetText(skin_file);
+    ReadSkinArchive(platform::ReadWholeFile(path, kMaxSkinFileBytes));
   }
   m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::LoadDefaultSkin() {
+  // The built-in skin is written out as "Zazud.ski" in the user's private temporary folder.
+  // That folder may be unusable (planted by someone else, full, read-only); the built-in skin
+  // is used all the same, read from the bytes in memory, which are what the file would hold
+  // and cannot have been changed on disk since.
+  try {
+    platform::WriteUserTempFile(std::string(texts::kDefaultSkinName), m_default_skin);
+  } catch (const tw::Error&) {
+    // Nothing is written; the skin below does not need the file.
+  }
+  m_skin_model.Clear();
+  ReadSkinArchive(m_default_skin);
+  m_stage.ApplySkin(m_skin_model);
+}
+
+void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
+  formats::TAbUnZipper archive;
+  archive.Open(std::move(archive_bytes));
+  std::vector<std::uint8_t> skin_file;
+  archive.ExtractMember(texts::kSkinMember, skin_file);
+  archive.Close();
+  m_skin_model.SetText(skin_file);
 }
 
 void Game::BitBtn1Click() {
@@ -164,7 +192,7 @@ void Game::BitBtn1Click() {
   const std::string previous_base = m_game_path_base;
   SetGamePath(chosen);
   std::string path;
-  formats::TMemIniFile new_game;
+  GameFileContents new_game;
   try {
     path = FindGameFile(m_game_path);
     if (path.empty())
@@ -178,6 +206,7 @@ void Game::BitBtn1Click() {
   StartGame(path, std::move(new_game));
   m_stage.SetMainWindowVisible(true);
   m_stage.SetWelcomeVisible(false);
+  OfferAutosave();
 }
 
 void Game::Zagrajponownie1Click() {
@@ -185,6 +214,8 @@ void Game::Zagrajponownie1Click() {
 }
 
 void Game::Koniecgry1Click() {
+  // The play-through is over: its moves can no longer be undone.
+  m_undo.clear();
   try {
     m_stage.StopMusic();
   } catch (const std::exception&) {
@@ -219,6 +250,7 @@ void Game::Button2Click() {
                        std::string(texts::kReplayQuestionEnd))) {
     Load(m_game_path);
   } else {
+    m_undo.clear();
     m_stage.SetWelcomeVisible(true);
     m_stage.SetMainWindowVisible(false);
   }

@@ -1,23 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game_rules.h"
+#include "engine/inventory_list.h"
+#include "engine/play_state.h"
 #include "engine/stage.h"
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 
 namespace tw::engine {
-
-// One inventory entry: the item's name, its image's position in `ImList`, its description.
-struct InventoryEntry {
-  std::string caption;
-  int image_index = 0;
-  std::string description;
-};
 
 // The session and everything that moves it: loading a game, showing nodes, the moves, the
 // inventory and the end of a play-through. Shows things only through the stage. Failures are
@@ -59,6 +57,51 @@ class Game {
   void AutorClick();
   void Oprogramie1Click();
 
+  // Saving, restoring and undoing, reached by keys. A save is kept in this game's own slot
+  // under the user's data folder, or in the file `path` when one is given. With no game
+  // loaded, these do nothing.
+  //
+  // Saves the play-through; the banner says "Zapisano grę". Throws when the file cannot be
+  // written, with the earlier save unchanged.
+  void SaveGame(const std::string& path = "");
+  // Shows the saved play-through as it was: its place, score and inventory, without reaching
+  // the place again (no item is handed out, no sound plays, the music goes on); the banner
+  // says "Wczytano zapisaną grę", and Undo steps back to before the restore. With no save in
+  // the slot the banner says so. A save that is damaged, belongs to another game or was made
+  // from a game file that has changed since throws its Polish message with nothing changed.
+  void RestoreGame(const std::string& path = "");
+  // Steps back over the last move (or restore): the place, score and inventory before it,
+  // shown as RestoreGame shows them; the banner says "Cofnięto ruch", or that there is no move
+  // to undo. Every move since the play-through's start is kept; a load (open, replay) and the
+  // end of a play-through forget them.
+  void Undo();
+  // How many moves Undo can step back over.
+  std::size_t UndoDepth() const { return m_undo.size(); }
+
+  // Whether closing the program saves the play-through, to be offered when the game is opened
+  // again (the player's program does; the tool in a terminal does; scripts and tests do not).
+  void SetAutosave(bool enabled) { m_autosave = enabled; }
+  // Closing during a game: saves the play-through into the game's autosave slot, unless
+  // nothing has happened since the game was loaded. Throws when it cannot be written.
+  void SaveOnExit();
+  // Opening a game: when its autosave slot holds a play-through, asks whether to go on from
+  // there and, on Yes, restores it as the start of this play-through (Undo does not step back
+  // over it). The slot is emptied either way. An autosave that cannot be used is removed and
+  // its message thrown, without a question.
+  void OfferAutosave();
+
+  // The two save slots of the loaded game.
+  enum class SaveSlot { kPlayer, kAutosave };
+  // The file of the loaded game's save slot: in the "saves" folder of the user's data folder,
+  // named after the game file's name and a digest of its full name. Empty with no game.
+  std::string SaveSlotPath(SaveSlot slot) const;
+  // The loaded game's identity: its file's absolute name and the SHA-256 of its bytes (both
+  // empty until a game is loaded).
+  const std::string& GameFile() const { return m_game_file; }
+  const std::string& GameSha256() const { return m_game_sha256; }
+  // The play-through as a save keeps it.
+  PlaySnapshot Snapshot() const;
+
   // Where the loader finds `given_path` (step 2): the path to read, or empty when no file
   // exists as given nor beside the executable.
   std::string FindGameFile(const std::string& given_path) const;
@@ -75,13 +118,49 @@ class Game {
   std::int32_t Score() const { return m_score; }
   std::int32_t Maximum() const { return m_maximum; }
   bool ScoreReport() const { return m_score_report; }
-  const std::vector<InventoryEntry>& Inventory() const { return m_inventory; }
+  const std::vector<InventoryEntry>& Inventory() const { return m_inventory.Entries(); }
+  // The scene: current node, the nodes whose text and buttons are shown, score.
+  SceneState Scene() const { return {m_current_node, m_shown_node, m_page_node, m_score}; }
   const formats::TMemIniFile& GameModel() const { return m_game_model; }
   const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
 
  private:
+  // What Undo needs to step back over one move or restore: the scene before it and how the
+  // inventory changed. A move only ever uses up one entry and then appends, so it keeps the
+  // entry it used up and the count of entries it kept; a restore keeps the whole inventory.
+  struct UndoStep {
+    SceneState scene;
+    std::size_t kept_entries = 0;
+    std::optional<std::pair<std::size_t, InventoryEntry>> used_up;
+    std::optional<std::vector<InventoryEntry>> inventory;
+  };
+  // A game file as read: its model and the digest of its bytes.
+  struct GameFileContents {
+    formats::TMemIniFile model;
+    std::string sha256;
+  };
+
+  // Runs one move of the player (`steps`, which fill in the entry they use up) and keeps it
+  // for Undo when it changed anything, also when it fails halfway.
+  void RecordMove(const std::function<void(UndoStep&)>& steps);
   // One move, by the keys it reads from the current node.
-  void Move(const MoveKeys& move);
+  void Move(const MoveKeys& move, UndoStep& step);
+  // The node's text, picture or animation and, with `play_sound`, its sound.
+  void ShowTextAndMedia(const std::string& name, bool play_sound);
+  // Selects the action page of node `name` of type `type` with its buttons and labels; the
+  // item page hands out nothing here.
+  void SelectPageOf(const std::string& name, NodeType type);
+  // Shows `scene`: all of it when `whole`, else only what differs from the scene shown now.
+  void ShowScene(const SceneState& scene, bool whole);
+  // Replaces the inventory and the stage's list by `entries`, their icons numbered afresh.
+  void ShowInventory(std::vector<InventoryEntry> entries);
+  // Reads and checks the save at `path` against the loaded game. Nothing when `path` does
+  // not exist and `missing_is_none`; throws the Polish message of a save that cannot be used.
+  std::optional<PlaySnapshot> ReadSave(const std::string& path, bool missing_is_none) const;
+  // Shows `saved` in place of the running play-through.
+  void ApplySnapshot(const PlaySnapshot& saved);
+  // Writes the play-through into `slot`.
+  void WriteSave(SaveSlot slot);
   // Adds the item `name` defined in "@Items" to the inventory, with its banner.
   void AddItem(const std::string& name);
   // Shows node `name` as Dalej describes. Returns true, with its `Jump` in `next`, when it is
@@ -97,11 +176,17 @@ class Game {
   void ClearInventory();
   // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
   // ReadGameFile has given as `new_game`.
-  void StartGame(const std::string& path, formats::TMemIniFile new_game);
+  void StartGame(const std::string& path, GameFileContents new_game);
   // Reads, deciphers and parses the game file at `path`. Throws when it cannot be read or
   // deciphered, or holds neither a "Projekt" nor a "Start" section; changes nothing of the
   // session.
-  formats::TMemIniFile ReadGameFile(const std::string& path);
+  GameFileContents ReadGameFile(const std::string& path);
+  // LoadSkin for the built-in skin: writes it out as "Zazud.ski" in the user's temporary
+  // folder when it can, and reads it from memory either way.
+  void LoadDefaultSkin();
+  // Fills the (empty) skin model from the skin file of a skin archive held in memory; throws
+  // what opening the archive throws.
+  void ReadSkinArchive(std::vector<std::uint8_t> archive_bytes);
 
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;
@@ -112,11 +197,20 @@ class Game {
   // The current directory (with "/") when the game path was given.
   std::string m_game_path_base;
   std::string m_current_node;
+  std::string m_shown_node;  // the last node shown with its text (never a fast node)
+  std::string m_page_node;   // the last node that selected its action page
   std::int32_t m_score = 0;
   std::int32_t m_maximum = 0;
   bool m_score_report = false;
-  std::vector<InventoryEntry> m_inventory;
+  InventoryList m_inventory;
   int m_image_count = 0;
+  // The loaded game's identity (GameFile, GameSha256).
+  std::string m_game_file;
+  std::string m_game_sha256;
+  std::vector<UndoStep> m_undo;
+  bool m_autosave = false;
+  // Whether anything happened to the play-through since its game was loaded.
+  bool m_played = false;
 };
 
 }  // namespace tw::engine

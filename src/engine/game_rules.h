@@ -32,9 +32,20 @@ inline constexpr std::string_view kPenName = "Xywa";
 inline constexpr std::string_view kMaximum = "Max";
 inline constexpr std::string_view kSkin = "Skin";
 inline constexpr std::string_view kMusic = "MIDI";
+// The author's data, which only the game-information window shows.
+inline constexpr std::string_view kFirstName = "Imie";
+inline constexpr std::string_view kSurname = "Nazw";
+inline constexpr std::string_view kTown = "Miasto";
+inline constexpr std::string_view kMail = "Mail";
+inline constexpr std::string_view kWebsite = "WWW";
+inline constexpr std::string_view kTlen = "Tlen";
+inline constexpr std::string_view kGaduGadu = "GG";
+inline constexpr std::string_view kDescription = "Opis";
+inline constexpr std::string_view kDate = "Data";
 // The keys that the game-information window shows, in its order.
 inline constexpr std::array<std::string_view, 11> kGameInfo = {
-    "Nazwa", "Xywa", "Imie", "Nazw", "Miasto", "Mail", "WWW", "Tlen", "GG", "Opis", "Data"};
+    kTitle,   kPenName, kFirstName, kSurname,     kTown, kMail,
+    kWebsite, kTlen,    kGaduGadu,  kDescription, kDate};
 
 // Keys of a node.
 inline constexpr std::string_view kType = "Typ";

@@ -8,12 +8,7 @@
 namespace tw::engine {
 
 int Game::FindItem(const std::string& name) const {
-  int found = -1;
-  for (std::size_t i = 0; i < m_inventory.size(); ++i) {
-    if (m_inventory[i].caption == name)
-      found = static_cast<int>(i);
-  }
-  return found;
+  return m_inventory.FindLast(name);
 }
 
 void Game::AddItem(const std::string& name) {
@@ -25,7 +20,7 @@ void Game::AddItem(const std::string& name) {
   std::string icon = fields.Count() > 0 ? fields[0] : "";
   std::string description = fields.Count() > 1 ? fields[1] : "";
 
-  m_inventory.push_back(InventoryEntry{name, m_image_count++, description});
+  m_inventory.Append(InventoryEntry{name, m_image_count++, description, icon});
   m_stage.AddInventoryEntry(name, icon.empty() ? "" : platform::ResolvePath(icon), description);
   m_stage.ShowBanner(std::string(texts::kItemAdded) + name);
 }

@@ -1,4 +1,5 @@
-// The eight moves (one algorithm over each move's keys) and the item page's button.
+// The eight moves (one algorithm over each move's keys) and the item page's button, each kept
+// for Undo.
 #include <string>
 
 #include "engine/game.h"
@@ -7,7 +8,26 @@
 
 namespace tw::engine {
 
-void Game::Move(const MoveKeys& move) {
+void Game::RecordMove(const std::function<void(UndoStep&)>& steps) {
+  UndoStep step{Scene(), m_inventory.Size(), std::nullopt, std::nullopt};
+  const auto keep = [&] {
+    // A move that changed nothing (an item missing, a move to nowhere without points) is no
+    // step to undo.
+    if (step.scene == Scene() && !step.used_up && m_inventory.Size() == step.kept_entries)
+      return;
+    m_undo.push_back(std::move(step));
+    m_played = true;
+  };
+  try {
+    steps(step);
+  } catch (...) {
+    keep();
+    throw;
+  }
+  keep();
+}
+
+void Game::Move(const MoveKeys& move, UndoStep& step) {
   const std::string node = m_current_node;
   auto add_points = [&] {
     // The score is a 32-bit integer that wraps around.
@@ -30,39 +50,43 @@ void Game::Move(const MoveKeys& move) {
   add_points();
   if (m_game_model.ReadBool(node, move.uses_up_key, false)) {
     int index = FindItem(required);
-    m_inventory.erase(m_inventory.begin() + index);
+    const auto position = static_cast<std::size_t>(index);
+    step.used_up.emplace(position, m_inventory.Entries()[position]);
+    step.kept_entries = m_inventory.Size() - 1;
+    m_inventory.RemoveAt(position);
     m_stage.RemoveInventoryEntry(index);
   }
   Dalej(m_game_model.ReadString(node, move.target_key, ""));
 }
 
 void Game::GClick() {
-  Move(MoveOf(ActionButton::BG));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BG), step); });
 }
 void Game::DClick() {
-  Move(MoveOf(ActionButton::BD));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BD), step); });
 }
 void Game::LClick() {
-  Move(MoveOf(ActionButton::BL));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BL), step); });
 }
 void Game::PClick() {
-  Move(MoveOf(ActionButton::BP));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BP), step); });
 }
 void Game::b1Click() {
-  Move(MoveOf(ActionButton::b1));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b1), step); });
 }
 void Game::b2Click() {
-  Move(MoveOf(ActionButton::b2));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b2), step); });
 }
 void Game::b3Click() {
-  Move(MoveOf(ActionButton::b3));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b3), step); });
 }
 void Game::b4Click() {
-  Move(MoveOf(ActionButton::b4));
+  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b4), step); });
 }
 
 void Game::Button1Click() {
-  Dalej(m_game_model.ReadString(m_current_node, keys::kJump, ""));
+  RecordMove(
+      [this](UndoStep&) { Dalej(m_game_model.ReadString(m_current_node, keys::kJump, "")); });
 }
 
 }  // namespace tw::engine

@@ -4,6 +4,7 @@
 
 #include "engine/game.h"
 #include "engine/game_rules.h"
+#include "engine/limits.h"
 #include "engine/media_step.h"
 #include "engine/picture_format.h"
 #include "formats/win1250.h"
@@ -16,7 +17,7 @@ std::vector<std::string> Game::CollectLines(const std::string& name) const {
   if (count <= 0)
     return {};
   // Keys beyond the highest "O_" present could only give empty lines at the end; a huge
-  // "OC" must not make us build millions of them.
+  // "OC" must not make us build millions of them, nor may a huge "O_" key.
   long long highest = -1;
   if (const auto* section = m_game_model.FindSection(name)) {
     for (const auto& entry : section->entries) {
@@ -24,7 +25,7 @@ std::vector<std::string> Game::CollectLines(const std::string& name) const {
         highest = std::max(highest, TextLineNumber(entry.name).value_or(-1));
     }
   }
-  long long limit = std::min<long long>(count, highest + 1);
+  long long limit = std::min<long long>({count, highest + 1, kMaxNodeLines});
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(limit));
   for (long long i = 0; i < limit; ++i) {
@@ -58,29 +59,53 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
   bool fast = m_game_model.ReadBool(name, keys::kFast, false);
 
   if (!fast) {
-    m_stage.SetText({});
-    m_stage.SelectPicturePage(PicturePage::Nic);
-    m_stage.ClearAnimation();
-    m_stage.SetText(CollectLines(name));
-    std::string picture = m_game_model.ReadString(name, keys::kPicture, "");
-    std::string sound = m_game_model.ReadString(name, keys::kSound, "");
-    if (picture.empty()) {
-      m_stage.SelectPicturePage(PicturePage::Nic);
-    } else {
-      m_stage.SelectPicturePage(PicturePage::RysT);
-      // The animation test looks at the name as the game writes it, letter case included.
-      if (IsAnimationName(picture)) {
-        m_stage.SelectPicturePage(PicturePage::Anim);
-        RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(platform::ResolvePath(picture)); });
-      } else {
-        RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(platform::ResolvePath(picture)); });
-      }
-    }
-    if (!sound.empty())
-      RunMediaStep(m_stage, [&] { m_stage.PlaySound(platform::ResolvePath(sound)); });
+    m_shown_node = name;
+    ShowTextAndMedia(name, /*play_sound=*/true);
   }
 
   const NodeType type = ParseNodeType(*typ);
+  if (type != NodeType::kOther)
+    m_page_node = name;
+  SelectPageOf(name, type);
+  if (type == NodeType::kItem) {
+    std::string item = m_game_model.ReadString(name, keys::kItem, "");
+    const bool new_item =
+        FindItem(item) == -1 && m_game_model.ValueExists(keys::kItemsSection, item);
+    if (new_item)
+      AddItem(item);
+    // A held or undefined item passes the player on at once; a new one only on a fast node.
+    if (!new_item || fast) {
+      next = m_game_model.ReadString(name, keys::kJump, "");
+      return true;
+    }
+  }
+  return false;
+}
+
+void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
+  m_stage.SetText({});
+  m_stage.SelectPicturePage(PicturePage::Nic);
+  m_stage.ClearAnimation();
+  m_stage.SetText(CollectLines(name));
+  std::string picture = m_game_model.ReadString(name, keys::kPicture, "");
+  std::string sound = m_game_model.ReadString(name, keys::kSound, "");
+  if (picture.empty()) {
+    m_stage.SelectPicturePage(PicturePage::Nic);
+  } else {
+    m_stage.SelectPicturePage(PicturePage::RysT);
+    // The animation test looks at the name as the game writes it, letter case included.
+    if (IsAnimationName(picture)) {
+      m_stage.SelectPicturePage(PicturePage::Anim);
+      RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(platform::ResolvePath(picture)); });
+    } else {
+      RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(platform::ResolvePath(picture)); });
+    }
+  }
+  if (play_sound && !sound.empty())
+    RunMediaStep(m_stage, [&] { m_stage.PlaySound(platform::ResolvePath(sound)); });
+}
+
+void Game::SelectPageOf(const std::string& name, NodeType type) {
   switch (type) {
     case NodeType::kChoices: {
       m_stage.SelectActionPage(ActionPage::Syt);
@@ -93,20 +118,9 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
       }
       break;
     }
-    case NodeType::kItem: {
+    case NodeType::kItem:
       m_stage.SelectActionPage(ActionPage::Przedm);
-      std::string item = m_game_model.ReadString(name, keys::kItem, "");
-      const bool new_item =
-          FindItem(item) == -1 && m_game_model.ValueExists(keys::kItemsSection, item);
-      if (new_item)
-        AddItem(item);
-      // A held or undefined item passes the player on at once; a new one only on a fast node.
-      if (!new_item || fast) {
-        next = m_game_model.ReadString(name, keys::kJump, "");
-        return true;
-      }
       break;
-    }
     case NodeType::kDirections:
       m_stage.SelectActionPage(ActionPage::Kierunki);
       for (const MoveKeys& move : MovesOf(type)) {
@@ -119,7 +133,6 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
     case NodeType::kOther:
       break;
   }
-  return false;
 }
 
 }  // namespace tw::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,17 @@ class TMemIniFile;
 
 namespace tw::engine {
 
-// Pages of the picture area `Rys`.
+// Pages of the picture area `Rys`. The counts below count up to the last value of each enum.
 enum class PicturePage { Nic, RysT, Anim };
+inline constexpr std::size_t kPicturePageCount = static_cast<std::size_t>(PicturePage::Anim) + 1;
 
 // Pages of the action area `PC1`.
 enum class ActionPage { TabSheet1, Syt, Kierunki, Przedm, Koniec };
+inline constexpr std::size_t kActionPageCount = static_cast<std::size_t>(ActionPage::Koniec) + 1;
 
 // The buttons whose visibility the engine sets.
 enum class ActionButton { b1, b2, b3, b4, BG, BD, BL, BP };
+inline constexpr std::size_t kActionButtonCount = static_cast<std::size_t>(ActionButton::BP) + 1;
 
 // Everything the engine shows or asks goes through this interface; the main window, the
 // terminal front-end and the tests' recorder implement it. Texts are Windows-1250 bytes.

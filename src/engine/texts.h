@@ -22,6 +22,28 @@ inline constexpr std::string_view kScoreOf = "na ";
 inline constexpr std::string_view kScorePossible = " mo\xBFliwych";
 inline constexpr std::string_view kReplayQuestion = "Czy chcesz uruchomi\xE6 \"";
 inline constexpr std::string_view kReplayQuestionEnd = "\" jeszcze raz?";
+// Saving, restoring and undoing a play-through.
+inline constexpr std::string_view kGameSaved = "Zapisano gr\xEA";
+inline constexpr std::string_view kGameRestored = "Wczytano zapisan\xB9 gr\xEA";
+inline constexpr std::string_view kNoSavedGame = "Nie ma zapisanej gry";
+inline constexpr std::string_view kMoveUndone = "Cofni\xEAto ruch";
+inline constexpr std::string_view kNothingToUndo =
+    "Nie ma ruchu do cofni\xEA"
+    "cia";
+inline constexpr std::string_view kSaveDamaged =
+    "Zapisana gra jest uszkodzona i nie zosta\xB3"
+    "a wczytana";
+inline constexpr std::string_view kSaveOfAnotherGame =
+    "Ten zapis pochodzi z innej gry i nie zosta\xB3 wczytany";
+inline constexpr std::string_view kSaveOfChangedGame =
+    "Plik z gr\xB9 zmieni\xB3 si\xEA od chwili zapisu, wi\xEA"
+    "c zapis nie zosta\xB3 wczytany";
+// The question when a game is opened whose play-through was saved as the program closed:
+// kResumeQuestion, the game's title, kResumeQuestionEnd.
+inline constexpr std::string_view kResumeQuestion =
+    "Czy chcesz wr\xF3"
+    "ci\xE6 do gry \"";
+inline constexpr std::string_view kResumeQuestionEnd = "\" tam, gdzie j\xB9 przerwano?";
 // The item definition read when a key is missing: two empty fields.
 inline constexpr std::string_view kEmptyItemDefinition = "\"\"%\"\"";
 

@@ -1,5 +1,6 @@
 #include "formats/mem_ini_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -191,6 +192,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 void TMemIniFile::InvalidateIndexes() {
   m_section_index.Reset();
   m_entry_indexes.clear();
+  m_has_bare_entry.clear();
 }
 
 void TMemIniFile::Clear() {
@@ -230,26 +232,31 @@ const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) cons
   return found < 0 ? nullptr : &m_sections[static_cast<std::size_t>(found)];
 }
 
-const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section_name,
-                                                 std::string_view ident) const {
-  const Section* section = FindSection(section_name);
-  if (section == nullptr) {
-    return nullptr;
-  }
-  const auto section_position = static_cast<std::size_t>(section - m_sections.data());
+const TMemIniFile::Entry* TMemIniFile::FindEntryIn(const Section& section,
+                                                   std::string_view ident) const {
+  const auto section_position = static_cast<std::size_t>(&section - m_sections.data());
   if (m_entry_indexes.size() != m_sections.size()) {
     m_entry_indexes.assign(m_sections.size(), detail::NameIndex{});
+    m_has_bare_entry.assign(m_sections.size(), false);
   }
   detail::NameIndex& index = m_entry_indexes[section_position];
-  const std::vector<Entry>& entries = section->entries;
+  const std::vector<Entry>& entries = section.entries;
   auto entry_name = [&entries](std::size_t i) -> std::string_view { return entries[i].name; };
   if (!index.IsBuilt()) {
     // Bare entries are stored but never answer a key look-up.
     index.Build(entries.size(), entry_name,
                 [&entries](std::size_t i) { return entries[i].has_equals; });
+    m_has_bare_entry[section_position] =
+        std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return !e.has_equals; });
   }
   const std::int32_t found = index.Find(ident, entry_name);
   return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)];
+}
+
+const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section_name,
+                                                 std::string_view ident) const {
+  const Section* section = FindSection(section_name);
+  return section == nullptr ? nullptr : FindEntryIn(*section, ident);
 }
 
 std::string TMemIniFile::ReadString(std::string_view section, std::string_view ident,
@@ -285,14 +292,13 @@ bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view id
   if (section == nullptr) {
     return false;
   }
-  // A bare entry has no key, so it stands for the empty name here.
-  for (const Entry& entry : section->entries) {
-    const std::string_view name = entry.has_equals ? std::string_view(entry.name) : "";
-    if (NamesEqual(name, ident)) {
-      return true;
-    }
+  // Answered from the entry index, not by walking the section: the item step asks this for
+  // every item node. A bare entry has no key, so it stands for the empty name here.
+  if (FindEntryIn(*section, ident) != nullptr) {
+    return true;
   }
-  return false;
+  const auto section_position = static_cast<std::size_t>(section - m_sections.data());
+  return ident.empty() && m_has_bare_entry[section_position];
 }
 
 int TMemIniFile::ReadBinaryStream(std::string_view section, std::string_view name,

@@ -62,6 +62,9 @@ class TMemIniFile {
   const Entry* FindEntry(std::string_view section, std::string_view ident) const;
 
  private:
+  // The last keyed entry `ident` of `section` (one of m_sections), or nullptr; builds the
+  // section's entry index when it is stale.
+  const Entry* FindEntryIn(const Section& section, std::string_view ident) const;
   // Marks every look-up index stale; the next read rebuilds what it needs.
   void InvalidateIndexes();
 
@@ -70,6 +73,8 @@ class TMemIniFile {
   // section names, and one per section over its keyed entries, parallel to m_sections.
   mutable detail::NameIndex m_section_index;
   mutable std::vector<detail::NameIndex> m_entry_indexes;
+  // Parallel to m_entry_indexes: whether the section holds an entry without "=".
+  mutable std::vector<bool> m_has_bare_entry;
 };
 
 // The integer conversion behind ReadInteger: decimal with an optional sign, or hex after "$",

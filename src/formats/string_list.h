@@ -17,6 +17,10 @@ template <class OnLine>
 void ForEachLine(std::span<const std::uint8_t> bytes, OnLine&& on_line) {
   constexpr char kCr = '\r';
   constexpr char kLf = '\n';
+  // An empty span may carry no buffer at all, and memchr must never see a null pointer.
+  if (bytes.empty()) {
+    return;
+  }
   const char* const begin = reinterpret_cast<const char*>(bytes.data());
   // Everything after the first NUL is ignored, so the text is cut there once.
   const void* const nul = std::memchr(begin, '\0', bytes.size());

@@ -152,22 +152,28 @@ int DecodeInto(std::span<const std::uint8_t> bytes,
   return 0;
 }
 
+// Our own limits say what is wrong; the decoder's own faults keep its numbered text.
+void ThrowOnFailure(int code) {
+  if (code == kTooLargeCode)
+    throw Error("JPEG image is too large");
+  if (code == kTooManyScansCode)
+    throw Error("JPEG image has too many scans (more than " + std::to_string(kMaxJpegScans) + ")");
+  if (code != 0)
+    throw Error("JPEG error #" + std::to_string(code));
+}
+
 }  // namespace
 
 QImage DecodeJpeg(std::span<const std::uint8_t> bytes) {
   JpegPart part;
-  const int code = DecodeInto(bytes, nullptr, part);
-  if (code != 0)
-    throw Error("JPEG error #" + std::to_string(code));
+  ThrowOnFailure(DecodeInto(bytes, nullptr, part));
   return std::move(part.image);
 }
 
 JpegPart DecodeJpegPart(std::span<const std::uint8_t> bytes,
                         const std::function<QRect(const QSize& whole)>& window_for) {
   JpegPart part;
-  const int code = DecodeInto(bytes, &window_for, part);
-  if (code != 0)
-    throw Error("JPEG error #" + std::to_string(code));
+  ThrowOnFailure(DecodeInto(bytes, &window_for, part));
   return part;
 }
 

@@ -18,7 +18,9 @@
 #include "base/error.h"
 #include "media/audio_library.h"
 #include "media/media_file.h"
+#include "media/media_limits.h"
 #include "media/sound_file_check.h"
+#include "platform/files.h"
 #include "platform/milestones.h"
 
 namespace tw::media {
@@ -264,12 +266,13 @@ void PostFinished(const Slot& slot) {
 }
 
 std::vector<std::uint8_t> ReadSoundFile(const std::string& path) {
-  try {
-    return ReadMediaFile(path);
-  } catch (const Error&) {
-    // The audio library's own wording for a file it cannot open.
+  platform::RegularFileRead read = platform::TryReadRegularFile(path, kMaxMediaFileBytes);
+  if (read.problem == platform::ReadProblem::None)
+    return std::move(read.bytes);
+  // The audio library's own wording for a file it cannot open; our own for our limits.
+  if (read.problem == platform::ReadProblem::CannotOpen)
     throw Error("Couldn't open " + path);
-  }
+  throw Error(platform::ReadProblemMessage(path, read, kMaxMediaFileBytes));
 }
 
 bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {

@@ -10,17 +10,19 @@
 
 extern "C" {
 #include <libwmf/api.h>
+#include <libwmf/font.h>
 #include <libwmf/svg.h>
 }
 #include <emf2svg.h>
 
 #include "base/error.h"
 #include "media/media_limits.h"
+#include "media/metafile_check.h"
 
 namespace tw::media {
 namespace {
 
-const char kInvalidText[] = "Metafile is not valid";
+const char* const kInvalidText = kMetafileInvalidText;
 
 // Both metafile kinds are turned into SVG by their libraries and drawn here by Qt SVG.
 QImage RenderSvg(const QByteArray& svg, QSize size) {
@@ -41,28 +43,57 @@ QImage RenderSvg(const QByteArray& svg, QSize size) {
   return image;
 }
 
-struct WmfApi {
-  wmfAPI* api = nullptr;
-  ~WmfApi() {
-    if (api != nullptr)
-      wmf_api_destroy(api);
+// Opens every font the library can map a metafile's font to: each name of its font table in
+// each weight and slant, as a metafile's font record would ask for it. The library keeps the
+// faces it opened for the life of its state. (Its other source of fonts, a Ghostscript font
+// map, does not exist on the systems this runs on; a face found only there could not be
+// opened once the decoder is shut off, and its text would be missing.)
+void LoadAllWmfFonts(wmfAPI* api) {
+  auto* font_data = static_cast<wmfFontData*>(api->font_data);
+  auto* fontmap = static_cast<wmfFontmapData*>(font_data->user_data);
+  for (const wmfFontMap* entry = fontmap->wmf; entry->name != nullptr; ++entry) {
+    for (const U16 weight : {400, 700}) {
+      for (const U8 italic : {0, 1}) {
+        wmfFont font{};
+        font.lfFaceName = entry->name;
+        font.lfWeight = weight;
+        font.lfItalic = italic;
+        font_data->map(api, &font);
+        wmf_free(api, font.user_data);
+        // A missing font file fails only the metafiles that would draw text with it.
+        api->err = wmf_E_None;
+      }
+    }
   }
-};
+}
 
 }  // namespace
 
-QImage DecodeWmf(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty())
+WmfRenderer::WmfRenderer(bool load_all_fonts) {
+  wmfAPI_Options options{};
+  options.function = wmf_svg_function;
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR;
+  if (wmf_api_create(&m_api, flags, &options) != wmf_E_None) {
+    if (m_api != nullptr)
+      wmf_api_destroy(m_api);
+    m_api = nullptr;
+    return;
+  }
+  if (load_all_fonts)
+    LoadAllWmfFonts(m_api);
+}
+
+WmfRenderer::~WmfRenderer() {
+  if (m_api != nullptr)
+    wmf_api_destroy(m_api);
+}
+
+QImage WmfRenderer::Render(std::span<const std::uint8_t> bytes) {
+  if (m_api == nullptr || !WmfIsWellFormed(bytes))
     throw Error(kInvalidText);
   // libwmf reads through a non-const pointer; give it its own copy.
   std::vector<unsigned char> data(bytes.begin(), bytes.end());
-  wmfAPI_Options options{};
-  options.function = wmf_svg_function;
-  WmfApi holder;
-  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR;
-  if (wmf_api_create(&holder.api, flags, &options) != wmf_E_None)
-    throw Error(kInvalidText);
-  wmfAPI* api = holder.api;
+  wmfAPI* api = m_api;
   if (wmf_mem_open(api, data.data(), static_cast<long>(data.size())) != wmf_E_None) {
     throw Error(kInvalidText);
   }
@@ -95,6 +126,11 @@ QImage DecodeWmf(std::span<const std::uint8_t> bytes) {
   return RenderSvg(svg_bytes, QSize(static_cast<int>(width), static_cast<int>(height)));
 }
 
+QImage DecodeWmf(std::span<const std::uint8_t> bytes) {
+  WmfRenderer renderer(false);
+  return renderer.Render(bytes);
+}
+
 QImage DecodeEmf(std::span<const std::uint8_t> bytes) {
   // The header record: type 1, then its size, then the bounds in device units (inclusive).
   constexpr std::size_t kHeaderMinimum = 88;
@@ -103,9 +139,8 @@ QImage DecodeEmf(std::span<const std::uint8_t> bytes) {
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
   };
-  if (bytes.size() < kHeaderMinimum || read32(0) != 1 || read32(40) != 0x464D4520) {
+  if (bytes.size() < kHeaderMinimum || !EmfIsWellFormed(bytes))
     throw Error(kInvalidText);
-  }
   const long long width = static_cast<long long>(read32(16)) - read32(8) + 1;
   const long long height = static_cast<long long>(read32(20)) - read32(12) + 1;
   if (!PictureSizeAllowed(width, height))

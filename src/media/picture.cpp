@@ -9,7 +9,7 @@
 #include "media/jpeg_decoder.h"
 #include "media/media_file.h"
 #include "media/media_limits.h"
-#include "media/metafile.h"
+#include "media/metafile_sandbox.h"
 
 namespace tw::media {
 namespace {
@@ -17,7 +17,9 @@ namespace {
 // Bitmaps and icons go through Qt's own readers; the size is checked before any pixel is
 // allocated.
 QImage DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
-                    const char* invalid_text) {
+                    const std::string& kind) {
+  const std::string invalid_text = kind + " image is not valid";
+  const std::string too_large_text = kind + " image is too large";
   const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                   static_cast<qsizetype>(bytes.size()));
   QBuffer buffer;
@@ -27,11 +29,14 @@ QImage DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
   reader.setDecideFormatFromContent(false);
   const QSize size = reader.size();
   if (size.isValid() && !PictureSizeAllowed(size.width(), size.height())) {
-    throw Error(invalid_text);
+    throw Error(too_large_text);
   }
   QImage image = reader.read();
-  if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) {
+  if (image.isNull()) {
     throw Error(invalid_text);
+  }
+  if (!PictureSizeAllowed(image.width(), image.height())) {
+    throw Error(too_large_text);
   }
   return image;
 }
@@ -41,13 +46,13 @@ QImage DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
 QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) {
   switch (format) {
     case PictureFormat::Bitmap:
-      return DecodeWithQt(bytes, "bmp", "Bitmap image is not valid");
+      return DecodeWithQt(bytes, "bmp", "Bitmap");
     case PictureFormat::Icon:
-      return DecodeWithQt(bytes, "ico", "Icon image is not valid");
+      return DecodeWithQt(bytes, "ico", "Icon");
     case PictureFormat::Wmf:
-      return DecodeWmf(bytes);
+      return DecodeMetafile(MetafileKind::Wmf, bytes);
     case PictureFormat::Emf:
-      return DecodeEmf(bytes);
+      return DecodeMetafile(MetafileKind::Emf, bytes);
     case PictureFormat::Jpeg:
       return DecodeJpeg(bytes);
     case PictureFormat::Gif:

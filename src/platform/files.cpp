@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -15,6 +17,23 @@ namespace {
 
 // Attempts at a fresh temporary name before giving up on writing a file.
 constexpr int kTemporaryNameAttempts = 64;
+// A file of unknown or changing size is read in steps of this many bytes.
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// A byte count as a person reads it: bytes, KiB or MiB in whole numbers, rounded up (a file
+// just over a limit must not read as equal to it) or down (the limit itself).
+std::string DescribeSize(std::uint64_t bytes, bool round_up) {
+  constexpr std::uint64_t kKiB = 1024;
+  constexpr std::uint64_t kMiB = kKiB * kKiB;
+  const auto in = [&](std::uint64_t unit) {
+    return std::to_string(bytes / unit + (round_up && bytes % unit != 0 ? 1 : 0));
+  };
+  if (bytes >= 10 * kMiB)
+    return in(kMiB) + " MiB";
+  if (bytes >= 10 * kKiB)
+    return in(kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
 
 std::string SaveFailure(const std::string& path) {
   return "Can not save data to the \"" + path + "\" file";
@@ -77,59 +96,156 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  auto failure = [&](int error) {
-    return tw::Error("Cannot open file \"" + path + "\". " + std::strerror(error));
+RegularFileRead TryReadRegularFile(const std::string& path, std::size_t max_bytes,
+                                   Oversize oversize) {
+  RegularFileRead read;
+  const auto fail = [&read](ReadProblem problem, int error) {
+    read.problem = problem;
+    read.error = error;
+    read.bytes.clear();
+    return read;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Checked by name first, so that a device is never opened at all.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return fail(ReadProblem::CannotOpen, errno);
+  if (!S_ISREG(info.st_mode))
+    return fail(ReadProblem::NotRegularFile, 0);
+  // Opening a FIFO for reading waits for a writer unless O_NONBLOCK is given; the check
+  // above cannot rule out a FIFO put in its place since, so the descriptor is checked again.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
-    throw failure(errno);
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
+    return fail(ReadProblem::CannotOpen, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &info) != 0)
+    return fail(ReadProblem::CannotOpen, errno);
+  if (!S_ISREG(info.st_mode))
+    return fail(ReadProblem::NotRegularFile, 0);
+  read.size = static_cast<std::uint64_t>(info.st_size);
+  if (read.size > max_bytes && oversize == Oversize::Refuse)
+    return fail(ReadProblem::TooLarge, 0);
+
+  // The file may still grow while it is read: one byte past the limit tells.
+  const std::size_t want = oversize == Oversize::Refuse ? max_bytes + 1 : max_bytes;
+  read.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(read.size, want)));
+  std::size_t used = 0;
   for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (used == read.bytes.size()) {
+      if (used >= want)
+        break;
+      read.bytes.resize(std::min(want, used + kReadChunk));
+    }
+    const ssize_t got = ::read(fd, read.bytes.data() + used, read.bytes.size() - used);
     if (got < 0) {
       if (errno == EINTR)
         continue;
-      int error = errno;
-      ::close(fd);
-      throw failure(error);
+      return fail(ReadProblem::CannotOpen, errno);
     }
     if (got == 0)
       break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    used += static_cast<std::size_t>(got);
   }
-  ::close(fd);
-  return bytes;
+  read.bytes.resize(used);
+  if (used > max_bytes) {
+    read.size = std::max<std::uint64_t>(read.size, used);
+    return fail(ReadProblem::TooLarge, 0);
+  }
+  return read;
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty() || path.back() == '/')
-    throw tw::Error(SaveFailure(path));
-  std::string directory = DirectoryOf(path);
-  std::string base = path.substr(directory.size());
+std::string ReadProblemMessage(const std::string& path, const RegularFileRead& read,
+                               std::size_t max_bytes) {
+  switch (read.problem) {
+    case ReadProblem::NotRegularFile:
+      return "Cannot open file \"" + path + "\". It is not a regular file";
+    case ReadProblem::TooLarge:
+      return "File \"" + path + "\" is too large (" + DescribeSize(read.size, true) + "; at most " +
+             DescribeSize(max_bytes, false) + ")";
+    case ReadProblem::CannotOpen:
+      return "Cannot open file \"" + path + "\". " + std::strerror(read.error);
+    case ReadProblem::None:
+      break;
+  }
+  return {};
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max_bytes) {
+  RegularFileRead read = TryReadRegularFile(path, max_bytes);
+  if (read.problem != ReadProblem::None)
+    throw tw::Error(ReadProblemMessage(path, read, max_bytes));
+  return std::move(read.bytes);
+}
+
+void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
+                           std::span<const std::uint8_t> bytes, const std::string& shown_path,
+                           Durability durability) {
+  if (name.empty() || name.find('/') != std::string::npos)
+    throw tw::Error(SaveFailure(shown_path));
   std::random_device seed;
   std::mt19937_64 random(seed());
 
   int fd = -1;
   std::string temporary;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
-    temporary = directory + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+    temporary = "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
                 std::to_string(random() % 1000000007u);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::openat(directory_fd, temporary.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST)
       break;
   }
   if (fd < 0)
-    throw tw::Error(SaveFailure(path));
+    throw tw::Error(SaveFailure(shown_path));
 
   bool ok = WriteAll(fd, bytes);
+  // Synced before the rename: a crash then leaves the old file or the whole new one, never a
+  // new name over data that never reached the disk.
+  if (ok && durability == Durability::Synced)
+    ok = ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  // rename() replaces a link at `path` by the new file; it never writes through it.
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw tw::Error(SaveFailure(path));
+  // rename replaces a link at the name by the new file; it never writes through it.
+  if (!ok || ::renameat(directory_fd, temporary.c_str(), directory_fd, name.c_str()) != 0) {
+    ::unlinkat(directory_fd, temporary.c_str(), 0);
+    throw tw::Error(SaveFailure(shown_path));
   }
+  // The rename itself is kept by syncing the directory; a failure here leaves the new file in
+  // place, which is all the caller could ask for.
+  if (durability == Durability::Synced)
+    ::fsync(directory_fd);
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Durability durability) {
+  if (path.empty() || path.back() == '/')
+    throw tw::Error(SaveFailure(path));
+  const std::string directory = DirectoryOf(path);
+  const int directory_fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd < 0)
+    throw tw::Error(SaveFailure(path));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{directory_fd};
+  WriteFileAtomicallyIn(directory_fd, path.substr(directory.size()), bytes, path, durability);
+}
+
+bool RemoveFile(const std::string& path) {
+  return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+  }
+  if (!path.empty() && path.front() == '/')
+    return path;
+  return CurrentDirectory() + path;
 }
 
 void WriteDefaultSkin(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -22,6 +22,7 @@ constexpr AreaDefaults kOP1{"OP1", Control::Op1, 209, 88, 49, 24};
 constexpr AreaDefaults kPRys{"PRys", Control::PRys, 241, 249, 48, 248};
 constexpr AreaDefaults kPMove{"PMove", Control::PMove, 361, 25, 16, 24};
 constexpr AreaDefaults kLB{"LB", Control::LP, 97, 249, 48, 504};
+constexpr std::array<const AreaDefaults*, 5> kAreas{&kPC1, &kOP1, &kPRys, &kPMove, &kLB};
 
 // An image button: its section, control, default position and built-in pictures.
 struct ButtonDefaults {
@@ -74,6 +75,33 @@ constexpr int kPUwagaTop = 305;
 constexpr int kPUwagaLeft = 25;
 constexpr std::string_view kBuiltinWarning = "BUTUWAGA";
 
+struct ControlEntry {
+  Control control;
+  std::string_view name;
+};
+
+constexpr std::array<ControlEntry, kControlCount> kControlNames{{
+    {Control::Window, "Window"}, {Control::PC1, "PC1"},     {Control::Op1, "Op1"},
+    {Control::PRys, "PRys"},     {Control::Rys, "Rys"},     {Control::BClose, "BClose"},
+    {Control::BMsk, "BMsk"},     {Control::BMenu, "BMenu"}, {Control::b1, "b1"},
+    {Control::b2, "b2"},         {Control::b3, "b3"},       {Control::b4, "b4"},
+    {Control::BG, "BG"},         {Control::BD, "BD"},       {Control::BL, "BL"},
+    {Control::BP, "BP"},         {Control::BEnd, "BEnd"},   {Control::BItem, "BItem"},
+    {Control::BUwaga, "BUwaga"}, {Control::PMove, "PMove"}, {Control::s1, "s1"},
+    {Control::s2, "s2"},         {Control::s3, "s3"},       {Control::s4, "s4"},
+    {Control::LM, "LM"},         {Control::LP, "LP"},
+}};
+
+constexpr bool NamesInEnumOrder() {
+  for (std::size_t i = 0; i < kControlNames.size(); ++i) {
+    if (static_cast<std::size_t>(kControlNames[i].control) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(NamesInEnumOrder(), "kControlNames names every control once, in the enum's order");
+
 // Thrown inside the reader when a colour text fails; ReadSkin turns it into the failure.
 struct ColourStop {};
 
@@ -81,10 +109,11 @@ class Reader {
  public:
   explicit Reader(const formats::TMemIniFile& skin, SkinReading& out) : m_skin(skin), m_out(out) {}
 
-  void Number(std::string_view section, std::string_view key, Control control, Property property,
-              int default_value) {
+  Setting& Number(std::string_view section, std::string_view key, Control control,
+                  Property property, int default_value) {
     Setting& setting = Add(section, key, control, property);
     setting.number = m_skin.ReadInteger(section, key, default_value);
+    return setting;
   }
 
   bool Flag(std::string_view section, std::string_view key, Control control, Property property,
@@ -138,7 +167,7 @@ class Reader {
 
   void TextFont(std::string_view section, Control control, std::string_view colour,
                 std::string_view name, int size) {
-    ColourKey(section, "FColor", control, Property::FontColor, colour);
+    ColourKey(section, "FColor", control, Property::FontColour, colour);
     Font(section, "FName", control, name);
     Number(section, "FSize", control, Property::FontSize, size);
   }
@@ -164,23 +193,27 @@ void ReadAll(Reader& r) {
     r.Picture("Skin", "Maska", Control::Window, Property::Mask);
     r.Picture("Skin", "Skin", Control::Window, Property::Background);
   } else {
-    r.Number("Skin", "W", Control::Window, Property::Width, kDefaultWindowWidth);
-    r.Number("Skin", "H", Control::Window, Property::Height, kDefaultWindowHeight);
+    // A window of 100000 pixels a side took gigabytes; one of 0 never showed.
+    Setting& width = r.Number("Skin", "W", Control::Window, Property::Width, kDefaultWindowWidth);
+    width.number = BoundedWindowSide(width.number, kDefaultWindowWidth);
+    Setting& height =
+        r.Number("Skin", "H", Control::Window, Property::Height, kDefaultWindowHeight);
+    height.number = BoundedWindowSide(height.number, kDefaultWindowHeight);
   }
 
   r.Geometry(kPC1);
   r.Number(kPC1.section, "Border", Control::PC1, Property::Border, 0);
-  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::Color, "$00DFDFDF");
+  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::FillColour, "$00DFDFDF");
 
   r.Geometry(kOP1);
   r.Flag(kOP1.section, "Flat", Control::Op1, Property::Flat, false);
-  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::Color, "$0FFFFFF");
+  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::FillColour, "$0FFFFFF");
   r.TextFont(kOP1.section, Control::Op1, "$0000000", "Arial", 8);
 
   r.Geometry(kPRys);
   r.Number(kPRys.section, "Border", Control::PRys, Property::Border, 4);
-  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::Color, "clGray");
-  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::Color, "clSilver");
+  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::FillColour, "clGray");
+  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::FillColour, "clSilver");
 
   for (const ButtonDefaults& button : kButtons) {
     r.Position(button.section, button.control, button.top, button.left);
@@ -202,7 +235,7 @@ void ReadAll(Reader& r) {
 
   r.Geometry(kLB);
   r.Flag(kLB.section, "Flat", Control::LP, Property::Flat, false);
-  r.ColourKey(kLB.section, "Color", Control::LP, Property::Color, "$0FFFFFF");
+  r.ColourKey(kLB.section, "Color", Control::LP, Property::FillColour, "$0FFFFFF");
   r.TextFont(kLB.section, Control::LP, "$0000000", "Arial", 10);
 }
 
@@ -228,62 +261,34 @@ SkinReading ReadSkin(const formats::TMemIniFile& skin) {
   return out;
 }
 
-std::string_view ControlName(Control control) {
-  switch (control) {
-    case Control::Window:
-      return "Window";
-    case Control::PC1:
-      return "PC1";
-    case Control::Op1:
-      return "Op1";
-    case Control::PRys:
-      return "PRys";
-    case Control::Rys:
-      return "Rys";
-    case Control::BClose:
-      return "BClose";
-    case Control::BMsk:
-      return "BMsk";
-    case Control::BMenu:
-      return "BMenu";
-    case Control::b1:
-      return "b1";
-    case Control::b2:
-      return "b2";
-    case Control::b3:
-      return "b3";
-    case Control::b4:
-      return "b4";
-    case Control::BG:
-      return "BG";
-    case Control::BD:
-      return "BD";
-    case Control::BL:
-      return "BL";
-    case Control::BP:
-      return "BP";
-    case Control::BEnd:
-      return "BEnd";
-    case Control::BItem:
-      return "BItem";
-    case Control::BUwaga:
-      return "BUwaga";
-    case Control::PMove:
-      return "PMove";
-    case Control::s1:
-      return "s1";
-    case Control::s2:
-      return "s2";
-    case Control::s3:
-      return "s3";
-    case Control::s4:
-      return "s4";
-    case Control::LM:
-      return "LM";
-    case Control::LP:
-      return "LP";
+DefaultGeometry DefaultGeometryOf(Control control) {
+  if (control == Control::Window) {
+    return {.width = kDefaultWindowWidth, .height = kDefaultWindowHeight};
   }
-  return "?";
+  if (control == Control::BUwaga) {
+    return {.left = kPUwagaLeft, .top = kPUwagaTop};
+  }
+  for (const AreaDefaults* area : kAreas) {
+    if (area->control == control) {
+      return {.left = area->left, .top = area->top, .width = area->width, .height = area->height};
+    }
+  }
+  for (const ButtonDefaults& button : kButtons) {
+    if (button.control == control) {
+      return {.left = button.left, .top = button.top};
+    }
+  }
+  for (const LabelDefaults& label : kLabels) {
+    if (label.control == control) {
+      return {.left = label.left, .top = label.top};
+    }
+  }
+  return {};
+}
+
+std::string_view ControlName(Control control) {
+  const auto index = static_cast<std::size_t>(control);
+  return index < kControlNames.size() ? kControlNames[index].name : "?";
 }
 
 std::string_view PropertyName(Property property) {
@@ -306,9 +311,9 @@ std::string_view PropertyName(Property property) {
       return "border";
     case Property::Flat:
       return "flat";
-    case Property::Color:
+    case Property::FillColour:
       return "colour";
-    case Property::FontColor:
+    case Property::FontColour:
       return "font colour";
     case Property::FontName:
       return "font name";

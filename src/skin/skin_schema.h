@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ class TMemIniFile;
 
 namespace tw::skin {
 
-// The controls of the main window that a skin lays out.
+// The controls of the main window that a skin lays out. Their names (ControlName) are the
+// names of the main window's widgets; LP stays last, kControlCount counts up to it.
 enum class Control {
   Window,
   PC1,
@@ -43,6 +45,7 @@ enum class Control {
   LM,
   LP,
 };
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::LP) + 1;
 
 // What one setting changes on its control, and which value of Setting carries it.
 enum class Property {
@@ -55,8 +58,8 @@ enum class Property {
   Left,              // number
   Border,            // number: PC1's frame around its pages, PRys's margin around Rys
   Flat,              // flag: true gives the control no border
-  Color,             // colour: the control's background
-  FontColor,         // colour
+  FillColour,        // colour: the control's background
+  FontColour,        // colour
   FontName,          // text, used unchanged (even when empty)
   FontSize,          // number, in points
   NormalPicture,     // picture (JPEG) with a built-in fallback: the button's normal picture
@@ -107,8 +110,34 @@ SkinReading ReadSkin(const formats::TMemIniFile& skin);
 // The window size a skin without `En` gives (the `Skin` section's W and H defaults).
 inline constexpr int kDefaultWindowWidth = 623;
 inline constexpr int kDefaultWindowHeight = 364;
+// The longest window side a screen can show (an 8K screen is 7680 x 4320). A skin's W or H
+// above it is taken as this; a W or H of 0 or less, which no window can have, as the default
+// above. Real skins are a few hundred pixels a side and keep their sizes. A mask bitmap
+// larger than this a side is no usable mask.
+inline constexpr int kMaxWindowSide = 8192;
 
-// The names the layout uses, for tools and test messages.
+// The window side a skin's `W` or `H` value gives: `value` bounded to 1..kMaxWindowSide, with
+// `default_side` for values of 0 or less.
+constexpr int BoundedWindowSide(std::int32_t value, int default_side) {
+  if (value <= 0)
+    return default_side;
+  return value > kMaxWindowSide ? kMaxWindowSide : value;
+}
+
+// A control's place in the window before any skin is applied: the defaults of the keys that
+// place it (T and L; the areas' S and W; the window's W and H). What no key sets is empty: the
+// window's position, Rys (it fills PRys), the size of a button (its picture's), of a label (its
+// text's) and of the banner icon (fixed).
+struct DefaultGeometry {
+  std::optional<int> left{};
+  std::optional<int> top{};
+  std::optional<int> width{};
+  std::optional<int> height{};
+};
+DefaultGeometry DefaultGeometryOf(Control control);
+
+// The names the layout uses: the main window's widget names (the window itself is "Window"
+// here), for tools and test messages.
 std::string_view ControlName(Control control);
 std::string_view PropertyName(Property property);
 

@@ -1,6 +1,7 @@
 // TFGra::ApplySkin on the real widgets (offscreen): defaults of the empty skin, the window's
 // outline and size, guarded pictures with their fallbacks, the colour rule stopping the skin
 // at a key, a second skin replacing the first, and the default skin at a game load.
+#include <QBuffer>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/drag_strip.h"
+#include "app/geometry_limits.h"
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
@@ -20,6 +22,7 @@
 #include "resources/default_skin.h"
 #include "skin/builtin_pictures.h"
 #include "skin/skin_model.h"
+#include "skin/skin_schema.h"
 
 namespace tw::app {
 namespace {
@@ -64,7 +67,39 @@ class ApplySkinTest : public ::testing::Test {
   std::unique_ptr<TFGra> window;
 };
 
-TEST_F(ApplySkinTest, empty_skin_gives_the_built_in_layout) {
+// A hostile skin's window size: 100000 pixels a side took gigabytes, 0 or less gave a window
+// that never showed. Sizes within what a screen shows stay as the skin says.
+TEST_F(ApplySkinTest, WindowSizeIsBoundedToWhatAScreenShows) {
+  const struct {
+    const char* skin;
+    QSize size;
+  } cases[] = {
+      {"[Skin]\nW=800\nH=600\n", QSize(800, 600)},
+      {"[Skin]\nW=100000\nH=100000\n", QSize(skin::kMaxWindowSide, skin::kMaxWindowSide)},
+      {"[Skin]\nW=2147483647\nH=2147483647\n", QSize(skin::kMaxWindowSide, skin::kMaxWindowSide)},
+      {"[Skin]\nW=0\nH=-5\n", QSize(623, 364)},
+  };
+  for (const auto& c : cases) {
+    Apply(c.skin);
+    EXPECT_EQ(window->size(), c.size) << c.skin;
+  }
+}
+
+TEST_F(ApplySkinTest, MaskLargerThanAScreenIsNoUsableMask) {
+  Apply("[Skin]\nEn=1\n" + PictureLine("Maska", "mask_400x300.bmp"));
+  ASSERT_EQ(window->size(), QSize(400, 300));
+  QImage wide(skin::kMaxWindowSide + 1, 2, QImage::Format_Mono);
+  wide.fill(1);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(wide.save(&buffer, "BMP"));
+  Apply("[Skin]\nEn=1\nMaska=" + bmp.toHex().toUpper().toStdString() + "\n");
+  EXPECT_FALSE(window->Mask->Active());
+  EXPECT_EQ(window->size(), QSize(400, 300)) << "the window keeps its size";
+}
+
+TEST_F(ApplySkinTest, EmptySkinGivesTheBuiltInLayout) {
   window->resize(300, 200);
   Apply("");
   TFGra& w = *window;
@@ -101,7 +136,7 @@ TEST_F(ApplySkinTest, empty_skin_gives_the_built_in_layout) {
   }
 }
 
-TEST_F(ApplySkinTest, mask_shapes_the_window_whatever_W_and_H_say) {
+TEST_F(ApplySkinTest, MaskShapesTheWindowWhateverWAndHSay) {
   Apply("[Skin]\nEn=1\nW=900\nH=700\n" + PictureLine("Maska", "mask_400x300.bmp") +
         PictureLine("Skin", "background_200x150.jpg"));
   TFGra& w = *window;
@@ -114,7 +149,7 @@ TEST_F(ApplySkinTest, mask_shapes_the_window_whatever_W_and_H_say) {
   EXPECT_EQ(w.Skin->geometry(), QRect(0, 0, 400, 300));
 }
 
-TEST_F(ApplySkinTest, mask_that_is_no_bmp_gives_title_bar_and_keeps_size_and_background) {
+TEST_F(ApplySkinTest, MaskThatIsNoBmpGivesTitleBarAndKeepsSizeAndBackground) {
   Apply("[Skin]\nEn=1\n" + PictureLine("Maska", "mask_400x300.bmp"));
   ASSERT_TRUE(window->Mask->Active());
   Apply("[Skin]\nEn=1\n" + PictureLine("Maska", "button_blue_30x20.jpg") +
@@ -125,7 +160,7 @@ TEST_F(ApplySkinTest, mask_that_is_no_bmp_gives_title_bar_and_keeps_size_and_bac
   EXPECT_EQ(window->Skin->pixmap().size(), QSize(200, 150));
 }
 
-TEST_F(ApplySkinTest, background_stays_when_a_skin_has_none_or_a_damaged_one) {
+TEST_F(ApplySkinTest, BackgroundStaysWhenASkinHasNoneOrADamagedOne) {
   Apply("[Skin]\nEn=1\n" + PictureLine("Skin", "background_200x150.jpg"));
   const QImage before = window->Skin->pixmap().toImage();
   ASSERT_FALSE(before.isNull());
@@ -135,14 +170,14 @@ TEST_F(ApplySkinTest, background_stays_when_a_skin_has_none_or_a_damaged_one) {
   EXPECT_EQ(window->Skin->pixmap().toImage(), before) << "En false";
 }
 
-TEST_F(ApplySkinTest, W_means_height_in_PC1_and_width_in_Skin) {
+TEST_F(ApplySkinTest, WMeansHeightInPC1AndWidthInSkin) {
   Apply("[PC1]\nW=500\n[Skin]\nW=500\n");
   EXPECT_EQ(window->PC1->size(), QSize(209, 500));
   EXPECT_EQ(window->width(), 500);
   EXPECT_EQ(window->height(), 364);
 }
 
-TEST_F(ApplySkinTest, hex_and_unparsable_positions) {
+TEST_F(ApplySkinTest, HexAndUnparsablePositions) {
   Apply("[PC1]\nT=0x20\nL=abc\n");
   EXPECT_EQ(window->PC1->pos(), QPoint(24, 32));
 }
@@ -159,7 +194,7 @@ std::ostream& operator<<(std::ostream& os, const ColourCase& c) {
 
 class ApplySkinColour : public ApplySkinTest, public ::testing::WithParamInterface<ColourCase> {};
 
-TEST_P(ApplySkinColour, page_stack_colour) {
+TEST_P(ApplySkinColour, PageStackColour) {
   Apply(std::string("[PC1]\nColor=") + GetParam().text + "\n");
   EXPECT_EQ(window->PC1->palette().color(QPalette::Window), GetParam().expected);
   // The pages take the stack's colour.
@@ -172,10 +207,10 @@ const ColourCase kColourCases[] = {
     {"dollar_FF_is_red", "$FF", QColor(255, 0, 0)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ApplySkinColour, ::testing::ValuesIn(kColourCases),
+INSTANTIATE_TEST_SUITE_P(Rows, ApplySkinColour, ::testing::ValuesIn(kColourCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApplySkinTest, system_colour_comes_from_the_palette) {
+TEST_F(ApplySkinTest, SystemColourComesFromThePalette) {
   Apply("[PC1]\nColor=clBtnFace\n[OP1]\nColor=clWindow\n");
   EXPECT_EQ(window->PC1->palette().color(QPalette::Window),
             QGuiApplication::palette().color(QPalette::Button));
@@ -183,7 +218,7 @@ TEST_F(ApplySkinTest, system_colour_comes_from_the_palette) {
             QGuiApplication::palette().color(QPalette::Base));
 }
 
-TEST_F(ApplySkinTest, empty_colour_stops_the_skin_at_that_key) {
+TEST_F(ApplySkinTest, EmptyColourStopsTheSkinAtThatKey) {
   Apply("[OP1]\nT=7\n");  // an earlier state that the stopped skin must not touch
   ASSERT_EQ(window->Op1->y(), 7);
   try {
@@ -201,7 +236,7 @@ TEST_F(ApplySkinTest, empty_colour_stops_the_skin_at_that_key) {
   EXPECT_EQ(window->PMove->width(), 361) << "after the key";
 }
 
-TEST_F(ApplySkinTest, button_with_only_its_normal_picture) {
+TEST_F(ApplySkinTest, ButtonWithOnlyItsNormalPicture) {
   Apply("[P1]\n" + PictureLine("MP1", "button_blue_30x20.jpg"));
   const QImage blue = Jpeg("button_blue_30x20.jpg");
   EXPECT_EQ(window->b1->Bitmap(), blue);
@@ -220,14 +255,14 @@ TEST_F(ApplySkinTest, button_with_only_its_normal_picture) {
   EXPECT_EQ(window->b1->Shown(), blue);
 }
 
-TEST_F(ApplySkinTest, damaged_button_picture_falls_back_without_stopping) {
+TEST_F(ApplySkinTest, DamagedButtonPictureFallsBackWithoutStopping) {
   Apply("[PClose]\n" + PictureLine("MP1", "truncated.jpg") + "MP2=ZZZZ\n[PC1]\nT=90\n");
   EXPECT_EQ(window->BClose->Bitmap(), skin::BuiltinPicture("BUTC"));
   EXPECT_EQ(window->BClose->BitmapOver(), skin::BuiltinPicture("BUTC2"));
   EXPECT_EQ(window->PC1->y(), 90);
 }
 
-TEST_F(ApplySkinTest, warning_icon_falls_back_to_the_transparent_triangle) {
+TEST_F(ApplySkinTest, WarningIconFallsBackToTheTransparentTriangle) {
   Apply("[PUwaga]\nT=340\nL=48\n");
   const QImage icon = window->BUwaga->pixmap().toImage();
   ASSERT_EQ(icon.size(), QSize(17, 17));
@@ -251,7 +286,7 @@ std::ostream& operator<<(std::ostream& os, const FlatCase& c) {
 
 class ApplySkinFlat : public ApplySkinTest, public ::testing::WithParamInterface<FlatCase> {};
 
-TEST_P(ApplySkinFlat, border_of_text_and_inventory) {
+TEST_P(ApplySkinFlat, BorderOfTextAndInventory) {
   Apply(std::string("[OP1]\n") + GetParam().line + "[LB]\n" + GetParam().line);
   EXPECT_EQ(window->Op1->frameShape() == QFrame::NoFrame, GetParam().flat);
   EXPECT_EQ(window->LP->frameShape() == QFrame::NoFrame, GetParam().flat);
@@ -263,10 +298,10 @@ const FlatCase kFlatCases[] = {
     {"missing_keeps_border", "", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ApplySkinFlat, ::testing::ValuesIn(kFlatCases),
+INSTANTIATE_TEST_SUITE_P(Rows, ApplySkinFlat, ::testing::ValuesIn(kFlatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApplySkinTest, fonts_colours_and_margins_land_on_their_controls) {
+TEST_F(ApplySkinTest, FontsColoursAndMarginsLandOnTheirControls) {
   Apply(
       "[OP1]\nFName=Verdana\nFSize=12\nFColor=clNavy\nColor=clCream\n"
       "[L2]\nFName=Courier\nFSize=14\nFColor=$0000FF\n"
@@ -286,7 +321,7 @@ TEST_F(ApplySkinTest, fonts_colours_and_margins_land_on_their_controls) {
   EXPECT_EQ(w.PC1->contentsRect(), QRect(5, 5, 199, 143));
 }
 
-TEST_F(ApplySkinTest, second_skin_replaces_every_button_picture_at_once) {
+TEST_F(ApplySkinTest, SecondSkinReplacesEveryButtonPictureAtOnce) {
   Apply(AllButtons("button_blue_30x20.jpg", "button_red_30x20.jpg"));
   Apply(AllButtons("button_green_44x26.jpg", "button_red_30x20.jpg"));
   const QImage green = Jpeg("button_green_44x26.jpg");
@@ -300,7 +335,7 @@ TEST_F(ApplySkinTest, second_skin_replaces_every_button_picture_at_once) {
 
 // A game without a usable skin writes the built-in archive as Zazud.ski in the user's
 // temporary directory and loads it from there: the window takes the default skin's shape.
-TEST_F(ApplySkinTest, game_without_skin_loads_the_default_skin_archive) {
+TEST_F(ApplySkinTest, GameWithoutSkinLoadsTheDefaultSkinArchive) {
   test::CurrentDirectoryKeeper keeper;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -327,6 +362,13 @@ TEST_F(ApplySkinTest, game_without_skin_loads_the_default_skin_archive) {
     EXPECT_EQ(window->PC1->geometry(), QRect(38, 217, 209, 93));
     EXPECT_EQ(window->Op1->font().family(), "Verdana");
   }
+}
+
+// Positions at the ends of the int range would overflow the widget's rectangle; they stay
+// within kMaxControlOffset of the window's corner.
+TEST_F(ApplySkinTest, PositionsAtTheIntLimitsAreKeptInRange) {
+  Apply("[PRys]\nL=-2147483648\nT=2147483647\nW=2147483647\nH=-5\n");
+  EXPECT_EQ(window->PRys->pos(), QPoint(-kMaxControlOffset, kMaxControlOffset));
 }
 
 }  // namespace

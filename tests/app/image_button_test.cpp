@@ -43,7 +43,7 @@ class ImageButtonTest : public ::testing::Test {
   ImageButton* button = nullptr;
 };
 
-TEST_F(ImageButtonTest, new_pictures_show_the_normal_one_at_its_size) {
+TEST_F(ImageButtonTest, NewPicturesShowTheNormalOneAtItsSize) {
   EXPECT_EQ(button->Shown(), normal);
   EXPECT_EQ(button->size(), normal.size());
   EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
@@ -54,7 +54,7 @@ TEST_F(ImageButtonTest, new_pictures_show_the_normal_one_at_its_size) {
   EXPECT_EQ(button->grab().toImage().pixel(5, 5), qRgb(255, 0, 0));
 }
 
-TEST_F(ImageButtonTest, enter_shows_hover_leave_restores_normal) {
+TEST_F(ImageButtonTest, EnterShowsHoverLeaveRestoresNormal) {
   Enter();
   EXPECT_EQ(button->Shown(), over);
   EXPECT_EQ(button->size(), over.size());
@@ -63,7 +63,7 @@ TEST_F(ImageButtonTest, enter_shows_hover_leave_restores_normal) {
   EXPECT_EQ(button->size(), normal.size());
 }
 
-TEST_F(ImageButtonTest, click_runs_handler_and_keeps_hover_look_until_leave) {
+TEST_F(ImageButtonTest, ClickRunsHandlerAndKeepsHoverLookUntilLeave) {
   QSignalSpy clicked(button, &QAbstractButton::clicked);
   Enter();
   QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
@@ -77,7 +77,7 @@ TEST_F(ImageButtonTest, click_runs_handler_and_keeps_hover_look_until_leave) {
   EXPECT_EQ(button->Drawn(), normal);
 }
 
-TEST_F(ImageButtonTest, release_outside_draws_normal_without_click) {
+TEST_F(ImageButtonTest, ReleaseOutsideDrawsNormalWithoutClick) {
   QSignalSpy clicked(button, &QAbstractButton::clicked);
   Enter();
   QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
@@ -86,14 +86,14 @@ TEST_F(ImageButtonTest, release_outside_draws_normal_without_click) {
   EXPECT_EQ(button->Drawn(), normal);
 }
 
-TEST_F(ImageButtonTest, handler_that_hides_button_gets_normal_drawing) {
+TEST_F(ImageButtonTest, HandlerThatHidesButtonGetsNormalDrawing) {
   QObject::connect(button, &QAbstractButton::clicked, button, [this] { button->hide(); });
   Enter();
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_EQ(button->Drawn(), normal);
 }
 
-TEST_F(ImageButtonTest, right_button_neither_clicks_nor_redraws) {
+TEST_F(ImageButtonTest, RightButtonNeitherClicksNorRedraws) {
   QSignalSpy clicked(button, &QAbstractButton::clicked);
   Enter();
   QTest::mouseClick(button, Qt::RightButton, {}, QPoint(3, 3));
@@ -101,7 +101,7 @@ TEST_F(ImageButtonTest, right_button_neither_clicks_nor_redraws) {
   EXPECT_EQ(button->Drawn(), over);
 }
 
-TEST_F(ImageButtonTest, disabled_button_keeps_its_picture_and_does_not_click) {
+TEST_F(ImageButtonTest, DisabledButtonKeepsItsPictureAndDoesNotClick) {
   QSignalSpy clicked(button, &QAbstractButton::clicked);
   button->setEnabled(false);
   Enter();
@@ -111,7 +111,7 @@ TEST_F(ImageButtonTest, disabled_button_keeps_its_picture_and_does_not_click) {
   EXPECT_EQ(button->Drawn(), normal);
 }
 
-TEST_F(ImageButtonTest, empty_hover_picture_keeps_shown_picture) {
+TEST_F(ImageButtonTest, EmptyHoverPictureKeepsShownPicture) {
   button->SetPictures(normal, QImage(), up);
   Enter();
   EXPECT_EQ(button->Shown(), normal);
@@ -121,7 +121,7 @@ TEST_F(ImageButtonTest, empty_hover_picture_keeps_shown_picture) {
   EXPECT_EQ(button->Shown(), over) << "an empty normal picture keeps the shown one on leave";
 }
 
-TEST_F(ImageButtonTest, new_skin_pictures_replace_hover_look) {
+TEST_F(ImageButtonTest, NewSkinPicturesReplaceHoverLook) {
   Enter();
   const QImage other = Picture(12, 12, qRgb(9, 9, 9));
   button->SetPictures(other, over, up);

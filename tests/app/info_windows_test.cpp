@@ -64,7 +64,7 @@ const QString kAuthorUnknown = QStringLiteral(" \"Nieznany\" ");
 const QString kNone = QStringLiteral("brak");
 
 INSTANTIATE_TEST_SUITE_P(
-    Header, AutorFill,
+    Rows, AutorFill,
     ::testing::Values(
         AutorCase{"header_without_author_keys",
                   {"[Projekt]", "Typ=S"},
@@ -231,7 +231,7 @@ TEST(GradientFills, RadialRunsFromWhiteToButtonFace) {
   EXPECT_GE(centre.green(), 250);
   EXPECT_GE(centre.blue(), 250);
   const QColor corner = image.pixelColor(0, 0);
-  const QColor face = ButtonFaceColor();
+  const QColor face = ButtonFaceColour();
   EXPECT_NEAR(corner.red(), face.red(), 4);
   EXPECT_NEAR(corner.green(), face.green(), 4);
   EXPECT_NEAR(corner.blue(), face.blue(), 4);
@@ -246,7 +246,7 @@ TEST(GradientFills, CaptionBarBlackToSilverAndBandBlackToFace) {
   EXPECT_EQ(bar.pixelColor(100, 0), bar.pixelColor(100, bar.height() - 1));
   const QImage band = autor.Gradient2->grab().toImage();
   EXPECT_LE(band.pixelColor(3, 0).red(), 16);
-  EXPECT_NEAR(band.pixelColor(3, band.height() - 1).red(), ButtonFaceColor().red(), 16);
+  EXPECT_NEAR(band.pixelColor(3, band.height() - 1).red(), ButtonFaceColour().red(), 16);
   EXPECT_EQ(band.pixelColor(0, 5), band.pixelColor(band.width() - 1, 5));
 }
 

@@ -113,7 +113,7 @@ class KeepGameTest : public ::testing::Test {
 // counted (it ends the program by its own handler), so closing a small window above it would
 // end the game. Each small window is closed here under the real event loop, by Escape and by
 // the window system's close, and the loop must still be running afterwards.
-TEST_F(KeepGameTest, closing_small_windows_never_ends_the_program) {
+TEST_F(KeepGameTest, ClosingSmallWindowsNeverEndsTheProgram) {
   Start(files.Path("proba.mud"));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(fgra));
   Key(fgra, Qt::Key_1);
@@ -198,7 +198,7 @@ TEST_F(KeepGameTest, closing_small_windows_never_ends_the_program) {
   EXPECT_EQ(fgra->LP->count(), 1);
 }
 
-TEST_F(KeepGameTest, failed_load_from_the_command_line_shows_its_error_then_the_welcome_window) {
+TEST_F(KeepGameTest, FailedLoadFromTheCommandLineShowsItsErrorThenTheWelcomeWindow) {
   for (const FailedLoad& c : kFailedLoads) {
     ModalScript boxes;
     const QString path = files.Path(QString::fromLatin1(c.file));
@@ -225,7 +225,7 @@ TEST_F(KeepGameTest, failed_load_from_the_command_line_shows_its_error_then_the_
   EXPECT_EQ(quits, 0);
 }
 
-TEST_F(KeepGameTest, failed_open_leaves_the_running_game_exactly_as_it_was) {
+TEST_F(KeepGameTest, FailedOpenLeavesTheRunningGameExactlyAsItWas) {
   Start(files.Path("proba.mud"));
   ASSERT_TRUE(fgra->isVisible());
   Key(fgra, Qt::Key_1);
@@ -283,7 +283,7 @@ TEST_F(KeepGameTest, failed_open_leaves_the_running_game_exactly_as_it_was) {
 
 // The demo with one picture and one sound removed: each failure is reported, and the game is
 // played through to its best ending by keys alone.
-TEST_F(KeepGameTest, demo_without_a_picture_and_a_sound_plays_to_its_ending_by_keys) {
+TEST_F(KeepGameTest, DemoWithoutAPictureAndASoundPlaysToItsEndingByKeys) {
   const std::filesystem::path demo = files.Path("demo").toStdString();
   std::filesystem::create_directory(demo);
   const std::filesystem::path source = kSourceDir.toStdString() + "/demo";
@@ -330,7 +330,7 @@ TEST_F(KeepGameTest, demo_without_a_picture_and_a_sound_plays_to_its_ending_by_k
   EXPECT_FALSE(fgra->isVisible());
 }
 
-TEST_F(KeepGameTest, menu_keys_open_the_menu_with_its_first_enabled_item_active) {
+TEST_F(KeepGameTest, MenuKeysOpenTheMenuWithItsFirstEnabledItemActive) {
   ModalScript boxes;
   Start(files.Path("proba.mud"));
   const struct {
@@ -361,7 +361,7 @@ TEST_F(KeepGameTest, menu_keys_open_the_menu_with_its_first_enabled_item_active)
   EXPECT_EQ(quits, 0);
 }
 
-TEST_F(KeepGameTest, escape_closes_the_readme_viewer_and_the_info_windows) {
+TEST_F(KeepGameTest, EscapeClosesTheReadmeViewerAndTheInfoWindows) {
   Start(files.Path("proba.mud"));
   fgra->MenuItems.PlikReadme1->trigger();
   ASSERT_NE(fgra->Readme(), nullptr);
@@ -382,7 +382,7 @@ TEST_F(KeepGameTest, escape_closes_the_readme_viewer_and_the_info_windows) {
   EXPECT_EQ(quits, 0);
 }
 
-TEST_F(KeepGameTest, help_window_opens_from_welcome_and_f1_and_lists_every_key) {
+TEST_F(KeepGameTest, HelpWindowOpensFromWelcomeAndF1AndListsEveryKey) {
   ModalScript boxes;
   Start(files.Path("brak.mud"));
   TFWelcome* welcome = startup->FWelcome();
@@ -411,7 +411,7 @@ TEST_F(KeepGameTest, help_window_opens_from_welcome_and_f1_and_lists_every_key) 
   EXPECT_EQ(quits, 0);
 }
 
-TEST_F(KeepGameTest, welcome_window_puts_focus_on_the_open_button_with_its_ring) {
+TEST_F(KeepGameTest, WelcomeWindowPutsFocusOnTheOpenButtonWithItsRing) {
   ModalScript boxes;
   Start(files.Path("proba.mud"));
   TFWelcome* welcome = startup->FWelcome();
@@ -430,7 +430,7 @@ TEST_F(KeepGameTest, welcome_window_puts_focus_on_the_open_button_with_its_ring)
   EXPECT_EQ(quits, 0);
 }
 
-TEST_F(KeepGameTest, windows_open_wholly_inside_the_available_area) {
+TEST_F(KeepGameTest, WindowsOpenWhollyInsideTheAvailableArea) {
   ModalScript boxes;
   Start(files.Path("proba.mud"));
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

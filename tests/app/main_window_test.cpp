@@ -1,6 +1,8 @@
 // The main window TFGra on the offscreen platform: its design state, the stage calls landing
 // on the named controls, the banner timer, the menu and its position, the drag strip, keys and
 // shortcuts, the error guard.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
@@ -24,6 +26,8 @@
 #include "app/window_mask.h"
 #include "app_test_support.h"
 #include "base/error.h"
+#include "formats/mem_ini_file.h"
+#include "skin/skin_schema.h"
 
 namespace tw::app {
 namespace {
@@ -53,7 +57,7 @@ class MainWindowTest : public ::testing::Test {
   int quits = 0;
 };
 
-TEST_F(MainWindowTest, design_state_after_creation) {
+TEST_F(MainWindowTest, DesignStateAfterCreation) {
   EXPECT_EQ(window->objectName(), "FGra");
   EXPECT_EQ(window->pos(), QPoint(kFirstLeft, kFirstTop));
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
@@ -101,7 +105,49 @@ TEST_F(MainWindowTest, design_state_after_creation) {
   EXPECT_EQ(window->Rys->parentWidget(), window->PRys);
 }
 
-TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
+TEST_F(MainWindowTest, EveryControlStartsWhereASkinWithoutKeysPutsIt) {
+  // Each control is the widget of its layout name, found by that name.
+  for (std::size_t i = 0; i < skin::kControlCount; ++i) {
+    const auto control = static_cast<skin::Control>(i);
+    const QString name = QString::fromLatin1(skin::ControlName(control));
+    QWidget* widget = window->ControlWidget(control);
+    ASSERT_NE(widget, nullptr) << name.toStdString();
+    if (control == skin::Control::Window) {
+      EXPECT_EQ(widget, window.get());
+      continue;
+    }
+    EXPECT_EQ(widget->objectName(), name);
+    EXPECT_EQ(window->findChild<QWidget*>(name), widget) << name.toStdString();
+  }
+  // Every place and size that the schema reads from a skin without keys is the design state.
+  const skin::SkinReading defaults = skin::ReadSkin(formats::TMemIniFile());
+  int compared = 0;
+  for (const skin::Setting& s : defaults.settings) {
+    const QWidget* widget = window->ControlWidget(s.control);
+    const std::string what = std::string(skin::ControlName(s.control)) + " " +
+                             std::string(skin::PropertyName(s.property));
+    switch (s.property) {
+      case skin::Property::Width:
+        EXPECT_EQ(widget->width(), s.number) << what;
+        break;
+      case skin::Property::Height:
+        EXPECT_EQ(widget->height(), s.number) << what;
+        break;
+      case skin::Property::Top:
+        EXPECT_EQ(widget->y(), s.number) << what;
+        break;
+      case skin::Property::Left:
+        EXPECT_EQ(widget->x(), s.number) << what;
+        break;
+      default:
+        continue;
+    }
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2 + 5 * 4 + 14 * 2 + 5 * 2) << "the window, the areas, buttons and labels";
+}
+
+TEST_F(MainWindowTest, MenuHasNineItemsInOrderAndKoniecQuits) {
   const QList<QAction*> actions = window->Menu->actions();
   const std::vector<QAction*> expected = {window->MenuItems.Otwrzplikzgr1,
                                           window->MenuItems.Zagrajponownie1,
@@ -125,7 +171,7 @@ TEST_F(MainWindowTest, menu_has_nine_items_in_order_and_koniec_quits) {
   EXPECT_EQ(quits, 1);
 }
 
-TEST_F(MainWindowTest, stage_calls_land_on_named_controls) {
+TEST_F(MainWindowTest, StageCallsLandOnNamedControls) {
   engine::Stage& stage = *window;
   const struct {
     PicturePage page;
@@ -188,19 +234,23 @@ TEST_F(MainWindowTest, stage_calls_land_on_named_controls) {
   EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
+TEST_F(MainWindowTest, InventoryEntriesIconsAndPlaceholder) {
   QTemporaryDir folder;
   const QString icon_path = folder.filePath("gem.ico");
   ASSERT_TRUE(Picture(32, 32, qRgb(0, 0, 200)).save(icon_path, "ICO"));
   const QString not_icon = folder.filePath("gem_not.ico");
   test::WriteFile(not_icon, "this is no icon");
 
+  const QString fifo = folder.filePath("pipe.ico");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
   engine::Stage& stage = *window;
   stage.AddInventoryEntry("Klucz", "", "Stary");
   stage.AddInventoryEntry("Kamie\xF1", icon_path.toStdString(), "");
   stage.AddInventoryEntry("Lina", not_icon.toStdString(), "");
-  ASSERT_EQ(window->LP->count(), 3);
-  ASSERT_EQ(window->ImList.size(), 3u);
+  stage.AddInventoryEntry("Rura", fifo.toStdString(), "");  // never waited on
+  ASSERT_EQ(window->LP->count(), 4);
+  ASSERT_EQ(window->ImList.size(), 4u);
   EXPECT_EQ(window->LP->item(1)->text(), QStringLiteral("Kamień"));
   EXPECT_EQ(window->LP->item(0)->data(Qt::UserRole).toString(), "Stary");
   // The placeholder's white background is transparent; its drawing is not.
@@ -210,17 +260,18 @@ TEST_F(MainWindowTest, inventory_entries_icons_and_placeholder) {
   EXPECT_EQ(qAlpha(placeholder.pixel(16, 16)), 255);
   EXPECT_EQ(window->ImList[1].pixel(5, 5), qRgb(0, 0, 200));
   EXPECT_EQ(window->ImList[2], placeholder) << "a file that is no icon gives the placeholder";
+  EXPECT_EQ(window->ImList[3], placeholder) << "so does a FIFO";
 
   stage.RemoveInventoryEntry(0);
-  EXPECT_EQ(window->LP->count(), 2);
-  EXPECT_EQ(window->ImList.size(), 3u) << "removing an entry keeps its icon";
+  EXPECT_EQ(window->LP->count(), 3);
+  EXPECT_EQ(window->ImList.size(), 4u) << "removing an entry keeps its icon";
   EXPECT_EQ(window->LP->item(0)->data(Qt::UserRole + 1).toInt(), 1);
   stage.ClearInventory();
   EXPECT_EQ(window->LP->count(), 0);
   EXPECT_TRUE(window->ImList.empty());
 }
 
-TEST_F(MainWindowTest, second_banner_keeps_first_timer_then_both_hide) {
+TEST_F(MainWindowTest, SecondBannerKeepsFirstTimerThenBothHide) {
   window->show();
   window->ShowBanner(QStringLiteral("Pierwszy"));
   EXPECT_TRUE(window->LM->isVisible());
@@ -242,7 +293,7 @@ TEST_F(MainWindowTest, second_banner_keeps_first_timer_then_both_hide) {
   EXPECT_GT(window->MessTim->remainingTime(), 2700) << "a new banner gets the full time";
 }
 
-TEST_F(MainWindowTest, menu_opens_at_menu_button_bottom_left) {
+TEST_F(MainWindowTest, MenuOpensAtMenuButtonBottomLeft) {
   window->Mask->SetMask(Picture(400, 300, qRgb(255, 255, 255)));
   window->Mask->SetActive(true);
   window->move(20, 30);
@@ -265,7 +316,7 @@ TEST_F(MainWindowTest, menu_opens_at_menu_button_bottom_left) {
   EXPECT_EQ(window->MenuPosition(), QPoint(160, 89));
 }
 
-TEST_F(MainWindowTest, close_and_minimise_buttons) {
+TEST_F(MainWindowTest, CloseAndMinimiseButtons) {
   window->BClose->SetPictures(Picture(20, 20, qRgb(9, 9, 9)), QImage(), QImage());
   window->show();
   QTest::mouseClick(window->BClose, Qt::LeftButton);
@@ -276,7 +327,7 @@ TEST_F(MainWindowTest, close_and_minimise_buttons) {
   EXPECT_EQ(quits, 2) << "closing the main window ends the program";
 }
 
-TEST_F(MainWindowTest, drag_strip_moves_on_left_button_only) {
+TEST_F(MainWindowTest, DragStripMovesOnLeftButtonOnly) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   QTest::mousePress(window->PMove, Qt::RightButton, {}, QPoint(5, 5));
@@ -289,7 +340,7 @@ TEST_F(MainWindowTest, drag_strip_moves_on_left_button_only) {
   EXPECT_FALSE(window->PMove->autoFillBackground());
 }
 
-TEST_F(MainWindowTest, keys_press_the_visible_button_of_the_selected_page) {
+TEST_F(MainWindowTest, KeysPressTheVisibleButtonOfTheSelectedPage) {
   std::vector<std::string> pressed;
   for (ImageButton* button : {window->b1, window->b2, window->b3, window->b4, window->BG,
                               window->BD, window->BL, window->BP, window->BEnd, window->BItem}) {
@@ -326,7 +377,7 @@ TEST_F(MainWindowTest, keys_press_the_visible_button_of_the_selected_page) {
   }
 }
 
-TEST_F(MainWindowTest, menu_shortcuts_work_while_window_is_active) {
+TEST_F(MainWindowTest, MenuShortcutsWorkWhileWindowIsActive) {
   window->show();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -340,7 +391,7 @@ TEST_F(MainWindowTest, menu_shortcuts_work_while_window_is_active) {
   EXPECT_EQ(window->Readme(), nullptr) << "a disabled command has no working shortcut";
 }
 
-TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
+TEST(ErrorGuard, ReportsFailureInATitledCriticalBox) {
   ModalScript boxes;
   const struct {
     const char* name;
@@ -364,9 +415,13 @@ TEST(ErrorGuard, reports_failure_in_a_titled_critical_box) {
   }
   EXPECT_TRUE(Guarded(nullptr, [] {}));
   EXPECT_EQ(boxes.Records().size(), 3u);
+  // A failed allocation says so in words, not as "std::bad_alloc.".
+  EXPECT_FALSE(Guarded(nullptr, [] { throw std::bad_alloc(); }));
+  ASSERT_EQ(boxes.Records().size(), 4u);
+  EXPECT_EQ(boxes.Records().back().text, QStringLiteral("Out of memory."));
 }
 
-TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {
+TEST_F(MainWindowTest, FailingStageCallInAHandlerIsReportedNotThrown) {
   ModalScript boxes;
   // A still picture that does not exist: the stage throws, the guard reports.
   EXPECT_FALSE(Guarded(window.get(), [&] { window->LoadStillPicture("/nonexistent/x.bmp"); }));
@@ -374,7 +429,7 @@ TEST_F(MainWindowTest, failing_stage_call_in_a_handler_is_reported_not_thrown) {
   EXPECT_TRUE(boxes.Records()[0].text.endsWith('.'));
 }
 
-TEST(ReadmeViewer, decodes_windows_1250) {
+TEST(ReadmeViewer, DecodesWindows1250) {
   QTemporaryDir folder;
   const QString path = folder.filePath("Readme.txt");
   test::WriteFile(path, QByteArray("Za\xBF\xF3\xB3\xE6\r\ng\xEA\x9Cl\xB9\0ukryte", 19));
@@ -382,10 +437,14 @@ TEST(ReadmeViewer, decodes_windows_1250) {
   ASSERT_TRUE(viewer.Open(path.toStdString()));
   EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą")) << "a NUL byte ends the text";
   EXPECT_FALSE(viewer.Open(folder.filePath("missing.txt").toStdString()));
+  // A FIFO in the readme's place is refused, not waited on.
+  const QString fifo = folder.filePath("pipe.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(viewer.Open(fifo.toStdString()));
   EXPECT_EQ(viewer.Text(), QStringLiteral("Zażółć\ngęślą"));
 }
 
-TEST_F(MainWindowTest, screenshot_is_transparent_outside_the_mask) {
+TEST_F(MainWindowTest, ScreenshotIsTransparentOutsideTheMask) {
   QImage bitmap = Picture(200, 120, qRgb(255, 255, 255));
   for (int y = 10; y < 110; ++y) {
     for (int x = 10; x < 190; ++x) {

@@ -43,7 +43,7 @@ TEST_P(LightenTable, MovesEachChannelTowardsWhite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Channels, LightenTable,
+    Rows, LightenTable,
     ::testing::Values(
         LightenCase{"black_by_30_rounds_half_up", QColor(0, 0, 0), 30, QColor(77, 77, 77)},
         LightenCase{"white_stays_white", QColor(255, 255, 255), 86, QColor(255, 255, 255)},
@@ -63,36 +63,36 @@ QPalette ClassicPalette() {
 }
 
 TEST(FlatMenuColours, DeepDisplayLightensSystemColours) {
-  const FlatMenuColors colors = DeriveFlatMenuColors(ClassicPalette(), 32);
-  EXPECT_EQ(colors.item_background, QColor(249, 248, 247));
-  EXPECT_EQ(colors.icon_column, QColor(219, 216, 209));
-  EXPECT_EQ(colors.selected_fill, QColor(177, 185, 207));
-  EXPECT_EQ(colors.selected_border, QColor(10, 36, 106));
-  EXPECT_EQ(colors.text, QColor(0, 0, 0));
-  EXPECT_EQ(colors.disabled_text, QColor(141, 141, 141));
-  EXPECT_EQ(colors.separator, QColor(160, 160, 160));
+  const FlatMenuColours colours = DeriveFlatMenuColours(ClassicPalette(), 32);
+  EXPECT_EQ(colours.item_background, QColor(249, 248, 247));
+  EXPECT_EQ(colours.icon_column, QColor(219, 216, 209));
+  EXPECT_EQ(colours.selected_fill, QColor(177, 185, 207));
+  EXPECT_EQ(colours.selected_border, QColor(10, 36, 106));
+  EXPECT_EQ(colours.text, QColor(0, 0, 0));
+  EXPECT_EQ(colours.disabled_text, QColor(141, 141, 141));
+  EXPECT_EQ(colours.separator, QColor(160, 160, 160));
 }
 
 TEST(FlatMenuColours, SixteenBitDisplayShowsNearestColour) {
-  const FlatMenuColors colors = DeriveFlatMenuColors(ClassicPalette(), 16);
+  const FlatMenuColours colours = DeriveFlatMenuColours(ClassicPalette(), 16);
   const QColor wanted = Lighten(QColor(212, 208, 200), 86);
-  EXPECT_EQ(colors.item_background,
+  EXPECT_EQ(colours.item_background,
             QColor(NearestLevel(wanted.red(), 31), NearestLevel(wanted.green(), 63),
                    NearestLevel(wanted.blue(), 31)));
   const QColor separator = Lighten(QColor(128, 128, 128), 25);
-  EXPECT_EQ(colors.separator,
+  EXPECT_EQ(colours.separator,
             QColor(NearestLevel(separator.red(), 31), NearestLevel(separator.green(), 63),
                    NearestLevel(separator.blue(), 31)));
 }
 
 TEST(FlatMenuColours, FifteenBitDisplayUsesPlainColours) {
-  const FlatMenuColors colors = DeriveFlatMenuColors(ClassicPalette(), 15);
-  EXPECT_EQ(colors.item_background, QColor(Qt::white));
-  EXPECT_EQ(colors.icon_column, QColor(212, 208, 200));
-  EXPECT_EQ(colors.selected_fill, QColor(Qt::white));
-  EXPECT_EQ(colors.selected_border, QColor(10, 36, 106));
-  EXPECT_EQ(colors.disabled_text, QColor(128, 128, 128));
-  EXPECT_EQ(colors.separator, QColor(128, 128, 128));
+  const FlatMenuColours colours = DeriveFlatMenuColours(ClassicPalette(), 15);
+  EXPECT_EQ(colours.item_background, QColor(Qt::white));
+  EXPECT_EQ(colours.icon_column, QColor(212, 208, 200));
+  EXPECT_EQ(colours.selected_fill, QColor(Qt::white));
+  EXPECT_EQ(colours.selected_border, QColor(10, 36, 106));
+  EXPECT_EQ(colours.disabled_text, QColor(128, 128, 128));
+  EXPECT_EQ(colours.separator, QColor(128, 128, 128));
 }
 
 // A flat menu with the main window's nine items, laid out and rendered like an open popup.
@@ -135,9 +135,9 @@ class OpenMenu : public ::testing::Test {
 };
 
 TEST_F(OpenMenu, ColoursFollowThePaletteInUse) {
-  const FlatMenuColors expected =
-      DeriveFlatMenuColors(QApplication::palette(menu.get()), DisplayDepth());
-  EXPECT_EQ(menu->Colors().item_background, expected.item_background);
+  const FlatMenuColours expected =
+      DeriveFlatMenuColours(QApplication::palette(menu.get()), DisplayDepth());
+  EXPECT_EQ(menu->Colours().item_background, expected.item_background);
   const QImage image = Render();
   const QRect koniec = menu->actionGeometry(items.Koniec1);
   EXPECT_EQ(image.pixelColor(koniec.left() + 2, koniec.top() + 1), expected.icon_column);
@@ -160,12 +160,12 @@ TEST_F(OpenMenu, SeparatorIsFourPixelsHighWithALineAtMidHeight) {
   const QImage image = Render();
   const QRect separator = menu->actionGeometry(items.N1);
   const int line_y = separator.top() + 2;
-  const QColor line = menu->Colors().separator;
+  const QColor line = menu->Colours().separator;
   EXPECT_EQ(image.pixelColor(separator.left() + kIconColumnWidth + 7, line_y), line);
   EXPECT_EQ(image.pixelColor(separator.right(), line_y), line);
   EXPECT_EQ(image.pixelColor(separator.left() + kIconColumnWidth + 6, line_y),
-            menu->Colors().item_background);
-  EXPECT_EQ(image.pixelColor(separator.right(), line_y - 1), menu->Colors().item_background);
+            menu->Colours().item_background);
+  EXPECT_EQ(image.pixelColor(separator.right(), line_y - 1), menu->Colours().item_background);
 }
 
 TEST_F(OpenMenu, ItemHeightIsTextAndThreeQuartersButFitsTheGlyph) {
@@ -234,9 +234,9 @@ TEST_F(OpenMenu, DisabledReadmeKeepsDisabledLookUnderTheMouse) {
     }
     const QImage image = Render();
     const std::set<QRgb> text_colours = ColoursIn(image, text_area);
-    EXPECT_TRUE(text_colours.count(menu->Colors().disabled_text.rgb())) << hovered;
-    EXPECT_FALSE(text_colours.count(menu->Colors().text.rgb())) << hovered;
-    EXPECT_FALSE(text_colours.count(menu->Colors().selected_fill.rgb())) << hovered;
+    EXPECT_TRUE(text_colours.count(menu->Colours().disabled_text.rgb())) << hovered;
+    EXPECT_FALSE(text_colours.count(menu->Colours().text.rgb())) << hovered;
+    EXPECT_FALSE(text_colours.count(menu->Colours().selected_fill.rgb())) << hovered;
     // Each glyph pixel grey at its channel average plus 90, at most 240; the key colour
     // shows the icon column.
     const QPoint at = GlyphAt(item, glyph);
@@ -245,7 +245,7 @@ TEST_F(OpenMenu, DisabledReadmeKeepsDisabledLookUnderTheMouse) {
         const QRgb source = glyph.pixel(x, y);
         const QColor shown = image.pixelColor(at.x() + x, at.y() + y);
         if (source == key) {
-          ASSERT_EQ(shown, menu->Colors().icon_column) << x << "," << y << " " << hovered;
+          ASSERT_EQ(shown, menu->Colours().icon_column) << x << "," << y << " " << hovered;
         } else {
           const int level = std::min((qRed(source) + qGreen(source) + qBlue(source)) / 3 + 90, 240);
           ASSERT_EQ(shown, QColor(level, level, level)) << x << "," << y << " " << hovered;
@@ -264,11 +264,11 @@ TEST_F(OpenMenu, EnabledGlyphIsLightenedAndSelectedGlyphShiftsOverItsShadow) {
 
   QImage image = Render();
   EXPECT_EQ(image.pixelColor(at + QPoint(7, 1)), QColor(77, 77, 77));
-  EXPECT_EQ(image.pixelColor(at), menu->Colors().icon_column);
+  EXPECT_EQ(image.pixelColor(at), menu->Colours().icon_column);
 
   menu->setActiveAction(items.Autorgry1);
   image = Render();
-  const FlatMenuColors& colours = menu->Colors();
+  const FlatMenuColours& colours = menu->Colours();
   // Filled and outlined, the outline one pixel inside the top and bottom.
   EXPECT_EQ(image.pixelColor(item.left() + 30, item.top() + 1), colours.selected_border);
   EXPECT_EQ(image.pixelColor(item.left() + 30, item.bottom() - 1), colours.selected_border);
@@ -288,7 +288,7 @@ TEST_F(OpenMenu, EnabledGlyphIsLightenedAndSelectedGlyphShiftsOverItsShadow) {
 TEST_F(OpenMenu, ShortcutRightAlignedTenPixelsFromTheEdge) {
   const QImage image = Render();
   const QRect item = menu->actionGeometry(items.Otwrzplikzgr1);
-  const QRgb text = menu->Colors().text.rgb();
+  const QRgb text = menu->Colours().text.rgb();
   int rightmost = -1;
   for (int x = item.left(); x <= item.right(); ++x) {
     for (int y = item.top(); y <= item.bottom(); ++y) {

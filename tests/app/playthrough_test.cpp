@@ -57,7 +57,7 @@ class PlayThroughTest : public ::testing::Test {
   int quits = 0;
 };
 
-TEST_F(PlayThroughTest, play_to_the_end_replay_then_leave) {
+TEST_F(PlayThroughTest, PlayToTheEndReplayThenLeave) {
   // Start-up with an existing game: the main window and the node Start.
   EXPECT_TRUE(startup->MainWindowFirst());
   EXPECT_TRUE(fgra->isVisible());
@@ -152,7 +152,7 @@ TEST_F(PlayThroughTest, play_to_the_end_replay_then_leave) {
   EXPECT_TRUE(startup->FWelcome()->isVisible());
 }
 
-TEST_F(PlayThroughTest, hover_and_click_pictures_follow_the_skin) {
+TEST_F(PlayThroughTest, HoverAndClickPicturesFollowTheSkin) {
   ImageButton* button = fgra->b1;
   ASSERT_FALSE(button->Bitmap().isNull());
   EXPECT_EQ(button->Shown(), button->Bitmap());
@@ -167,7 +167,7 @@ TEST_F(PlayThroughTest, hover_and_click_pictures_follow_the_skin) {
   EXPECT_EQ(button->size(), button->BitmapOver().size());
 }
 
-TEST(Startup, first_window_follows_the_first_argument) {
+TEST(Startup, FirstWindowFollowsTheFirstArgument) {
   test::CurrentDirectoryKeeper directory_keeper;
   ModalScript boxes;
   QTemporaryDir folder;
@@ -210,7 +210,7 @@ TEST(Startup, first_window_follows_the_first_argument) {
   EXPECT_TRUE(boxes.Records().empty());
 }
 
-TEST(Startup, command_line_with_screenshot_option) {
+TEST(Startup, CommandLineWithScreenshotOption) {
   const char* plain[] = {"talewright", "game.mud", "extra"};
   CommandLine line = ParseCommandLine(3, plain);
   EXPECT_FALSE(line.screenshot);

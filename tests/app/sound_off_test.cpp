@@ -32,7 +32,7 @@ class SoundOffTest : public ::testing::Test {
   std::unique_ptr<TFGra> window;
 };
 
-TEST_F(SoundOffTest, first_sound_tells_once_in_the_banner_that_sound_is_off) {
+TEST_F(SoundOffTest, FirstSoundTellsOnceInTheBannerThatSoundIsOff) {
   ASSERT_TRUE(kNoAudioDriver);
   ASSERT_FALSE(media::AudioAvailable());
 
@@ -47,7 +47,7 @@ TEST_F(SoundOffTest, first_sound_tells_once_in_the_banner_that_sound_is_off) {
   EXPECT_TRUE(window->LM->isHidden()) << "told once, not at every sound";
 }
 
-TEST_F(SoundOffTest, missing_sound_file_still_fails_without_a_device) {
+TEST_F(SoundOffTest, MissingSoundFileStillFailsWithoutADevice) {
   EXPECT_THROW(window->PlaySound(std::string(TW_TEST_DATA_DIR) + "/media/no-such.wav"), tw::Error);
   EXPECT_TRUE(window->LM->isHidden()) << "a file that cannot be opened is an error, not silence";
 }

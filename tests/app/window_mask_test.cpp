@@ -32,7 +32,7 @@ std::vector<QRect> RowRects(const QRegion& region, int y, int width) {
   return std::vector<QRect>(row.begin(), row.end());
 }
 
-TEST(RegionFromBitmap, disc_is_exact_row_by_row) {
+TEST(RegionFromBitmap, DiscIsExactRowByRow) {
   const QImage bitmap = DiscBitmap(41, 31, 12);
   const QRegion region = RegionFromBitmap(bitmap);
   for (int y = 0; y < bitmap.height(); ++y) {
@@ -72,7 +72,7 @@ void PrintTo(const RegionCase& c, std::ostream* os) {
 
 class RegionCases : public ::testing::TestWithParam<RegionCase> {};
 
-TEST_P(RegionCases, region_matches) {
+TEST_P(RegionCases, RegionMatches) {
   const RegionCase& c = GetParam();
   const QRegion region = RegionFromBitmap(c.bitmap());
   QRegion expected;
@@ -90,7 +90,7 @@ QImage Filled(int w, int h, QRgb colour, QImage::Format format = QImage::Format_
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowMask, RegionCases,
+    Rows, RegionCases,
     ::testing::Values(RegionCase{"empty_bitmap_gives_no_region", [] { return QImage(); }, {}},
                       RegionCase{"one_colour_gives_no_region",
                                  [] { return Filled(30, 20, qRgb(10, 20, 30)); },
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QRect(1, 1, 2, 1)}}),
     [](const ::testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
-TEST(WindowMaskComponent, on_removes_title_bar_sizes_and_clips_off_restores) {
+TEST(WindowMaskComponent, OnRemovesTitleBarSizesAndClipsOffRestores) {
   QWidget window;
   window.resize(300, 200);
   window.show();
@@ -160,7 +160,7 @@ TEST(WindowMaskComponent, on_removes_title_bar_sizes_and_clips_off_restores) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST(WindowMaskComponent, one_colour_bitmap_is_frameless_unclipped_rectangle) {
+TEST(WindowMaskComponent, OneColourBitmapIsFramelessUnclippedRectangle) {
   QWidget window;
   WindowMask mask(&window);
   mask.SetMask(Filled(50, 40, qRgb(0, 0, 0)));

@@ -1,6 +1,14 @@
 // The loader: its steps in order, where each failure ends it, and what it leaves behind.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <filesystem>
 
+#include "engine/file_limits.h"
 #include "engine/game_fixture.h"
 #include "formats/zip_reader.h"
 
@@ -237,6 +245,163 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
     EXPECT_TRUE(stage.calls.empty());
     EXPECT_EQ(platform::CurrentDirectory(), directory);
   }
+}
+
+// A game comes from anywhere: what it names as its skin, or what stands in the game file's
+// place, may be endless or never answer. Each is refused at once with a message naming it.
+TEST_F(LoaderTest, HostileGameAndSkinFilesAreRefusedWithoutReading) {
+  ASSERT_EQ(::mkfifo(Path("pipe.mud").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe.ski").c_str(), 0600), 0);
+  WriteFile("giant.mud", "x");
+  std::filesystem::resize_file(Path("giant.mud"), 1024 * 1024 * 1024);  // sparse
+  WriteFile("giant.ski", "x");
+  std::filesystem::resize_file(Path("giant.ski"), kMaxSkinFileBytes + 1);
+  struct Case {
+    const char* name;
+    std::string game;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"game_is_a_fifo", Path("pipe.mud"),
+       "Cannot open file \"" + Path("pipe.mud") + "\". It is not a regular file"},
+      {"game_of_one_gib", Path("giant.mud"),
+       "File \"" + Path("giant.mud") + "\" is too large (1024 MiB; at most 64 MiB)"},
+      {"skin_is_dev_zero", WriteGame("zero.mud", With({"Skin=/dev/zero"})),
+       "Cannot open file \"/dev/zero\". It is not a regular file"},
+      {"skin_is_a_fifo", WriteGame("fifo.mud", With({"Skin=pipe.ski"})),
+       "Cannot open file \"pipe.ski\". It is not a regular file"},
+      {"skin_over_the_limit", WriteGame("big.mud", With({"Skin=giant.ski"})),
+       "File \"giant.ski\" is too large (65 MiB; at most 64 MiB)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      game.Load(c.game);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const tw::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+  }
+}
+
+// The default skin when the private temporary folder cannot take it: the built-in skin is
+// still used (read from memory), and nothing is written through a link or into a folder that
+// is not the user's.
+class DefaultSkinFallbackTest : public LoaderTest {
+ protected:
+  void SetUp() override {
+    LoaderTest::SetUp();
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", Path("tmp").c_str(), 1);
+    std::filesystem::create_directory(Path("tmp"));
+    std::filesystem::create_directory(Path("elsewhere"));
+    m_private = Path("tmp/talewright-" + std::to_string(::getuid()));
+    m_game_path = WriteGame("game.mud", With({"Nazwa=Gra"}));
+  }
+  void TearDown() override {
+    ::unsetenv("TMPDIR");
+    LoaderTest::TearDown();
+  }
+
+  // Loads the game with the default skin of the engine fixtures' archive: its skin file says
+  // Width=640, so the skin model tells whether the built-in skin was used.
+  void LoadAndExpectBuiltinSkin() {
+    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/engine/skin_with_keys.ski",
+                     std::ios::binary);
+    std::vector<std::uint8_t> builtin((std::istreambuf_iterator<char>(in)), {});
+    Game with_builtin{stage, builtin};
+    ASSERT_NO_THROW(with_builtin.Load(m_game_path));
+    EXPECT_EQ(with_builtin.SkinModel().ReadInteger("Main", "Width", 0), 640);
+    EXPECT_EQ(stage.calls.back(), "SelectActionPage Koniec") << "the load went on to Start";
+  }
+  bool Empty(const std::string& dir) const { return std::filesystem::is_empty(Path(dir)); }
+
+  std::string m_private;
+  std::string m_game_path;
+};
+
+TEST_F(DefaultSkinFallbackTest, FolderPlantedAsALinkIsNotWrittenThrough) {
+  std::filesystem::create_directory_symlink(Path("elsewhere"), m_private);
+  LoadAndExpectBuiltinSkin();
+  EXPECT_TRUE(Empty("elsewhere"));
+}
+
+TEST_F(DefaultSkinFallbackTest, FolderOfAnotherUserIsNotWrittenInto) {
+  if (::getuid() != 0)
+    GTEST_SKIP() << "giving a folder away needs root";
+  std::filesystem::create_directory(m_private);
+  ASSERT_EQ(::chown(m_private.c_str(), 12345, 12345), 0);
+  LoadAndExpectBuiltinSkin();
+  EXPECT_TRUE(std::filesystem::is_empty(m_private));
+}
+
+TEST_F(DefaultSkinFallbackTest, FullFolderLeavesNothingBehind) {
+  // A file size limit makes every write past a few bytes fail, as a full disk does.
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = before;
+  tiny.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  LoadAndExpectBuiltinSkin();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_TRUE(std::filesystem::is_empty(m_private)) << "no temporary file is left";
+}
+
+TEST_F(DefaultSkinFallbackTest, ReadOnlyFolder) {
+  // Root writes into read-only folders, so as root the load runs in a child process that has
+  // become an unprivileged user, in a folder of that user.
+  constexpr uid_t kNobody = 65534;
+  const bool as_root = ::getuid() == 0;
+  const std::string home = as_root ? Path("nobody") : Path("self");
+  std::filesystem::create_directories(home + "/tmp");
+  std::filesystem::copy_file(m_game_path, home + "/game.mud");
+  const uid_t user = as_root ? kNobody : ::getuid();
+  const std::string private_dir = home + "/tmp/talewright-" + std::to_string(user);
+  std::filesystem::create_directory(private_dir);
+  if (as_root) {
+    ::chmod(m_dir.c_str(), 0711);  // the user may pass through the fixture's folder
+    for (const std::string& path : {home, home + "/tmp", home + "/game.mud", private_dir})
+      ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  ::chmod(private_dir.c_str(), 0500);
+  std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/engine/skin_with_keys.ski", std::ios::binary);
+  const std::vector<std::uint8_t> builtin((std::istreambuf_iterator<char>(in)), {});
+
+  // Returns 0 when the built-in skin was used and nothing was written.
+  const auto load = [&]() -> int {
+    ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+    RecordingStage child_stage;
+    Game with_builtin{child_stage, builtin};
+    try {
+      with_builtin.Load(home + "/game.mud");
+    } catch (const std::exception&) {
+      return 1;
+    }
+    if (with_builtin.SkinModel().ReadInteger("Main", "Width", 0) != 640)
+      return 2;
+    return std::filesystem::is_empty(private_dir) ? 0 : 3;
+  };
+  if (!as_root) {
+    EXPECT_EQ(load(), 0);
+  } else {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+      ::_exit(dropped ? load() : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 load failed, 2 other skin, 3 file written, 4 no user";
+  }
+  ::chmod(private_dir.c_str(), 0700);
+}
+
+TEST_F(DefaultSkinFallbackTest, UsableFolderStillGetsTheFile) {
+  LoadAndExpectBuiltinSkin();
+  EXPECT_TRUE(std::filesystem::exists(m_private + "/Zazud.ski"));
 }
 
 }  // namespace

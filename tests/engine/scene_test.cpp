@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/game_fixture.h"
+#include "engine/limits.h"
 
 namespace tw::engine::testing {
 namespace {
@@ -214,6 +215,15 @@ TEST_F(SceneTest, LineCountStopsAtTheHighestLineKey) {
     ASSERT_GE(stage.calls.size(), 4u) << c.name;
     EXPECT_EQ(stage.calls[3], c.text) << c.name;
   }
+}
+
+// A line key near the largest number must not make the node build billions of empty lines:
+// the text stops at the engine's line limit.
+TEST_F(SceneTest, HugeLineKeyStopsAtTheLineLimit) {
+  LoadNodes({"[N]", "Typ=X", "OC=2147483647", "O_0=a", "O_2147483646=z"});
+  game.Dalej("N");
+  ASSERT_GE(stage.calls.size(), 4u);
+  EXPECT_EQ(stage.calls[3], "SetText[a" + std::string(kMaxNodeLines - 1, '|') + "]");
 }
 
 }  // namespace

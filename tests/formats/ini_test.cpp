@@ -396,6 +396,9 @@ const ExistsCase kExistsCases[] = {
     {"earlier_duplicate_section_consulted", "[S]\nKey=1\n[S]\nOther=1", "S", "Key", false},
     {"bare_entry_reported_as_key", "[S]\nKey", "S", "Key", false},
     {"bare_entry_not_an_empty_name", "[S]\nKey", "S", "", true},
+    {"key_without_name_is_the_empty_name", "[S]\nA=1\n=2", "S", "", true},
+    {"no_bare_entry_no_empty_name", "[S]\nA=1\nB=2", "S", "", false},
+    {"bare_entry_of_earlier_duplicate_section_ignored", "[S]\nKey\n[S]\nA=1", "S", "", false},
 };
 
 class ExistsTest : public testing::TestWithParam<ExistsCase> {};

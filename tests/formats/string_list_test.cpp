@@ -61,6 +61,15 @@ TEST_P(LoadFromStreamTest, SplitsLines) {
 INSTANTIATE_TEST_SUITE_P(Rows, LoadFromStreamTest, testing::ValuesIn(kLineCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST(LoadFromStream, EmptyMemberWithoutBufferGivesNoLines) {
+  // A skin member that extracts to nothing hands over a span with no buffer behind it; the
+  // text search must never be given that null pointer (undefined even for zero bytes).
+  TStringList list;
+  list.Lines = {"stale content"};
+  list.LoadFromStream(std::span<const std::uint8_t>());
+  EXPECT_TRUE(list.Lines.empty());
+}
+
 TEST(LoadFromStream, LongTextKeepsEveryLine) {
   // Many lines of growing length catch a reservation or scanning slip on large scripts.
   std::string text;

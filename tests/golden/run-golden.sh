@@ -10,8 +10,8 @@
 #   play: ARG     the argument given to `play` instead of games/NAME.mud
 #   bin: FILE     moves games/FILE beside the executable (the tool is copied to bin/)
 # The tool then plays ARG with DIR/moves.txt as its script, from the work area as current
-# directory and with a private temporary directory; its standard output, with the work area's
-# path written as <tmp>, must equal DIR/expected.txt. Standard error (the error reports) is
+# directory and with a private temporary directory and data folder (where saves go); its
+# standard output, with the work area's path written as <tmp>, must equal DIR/expected.txt. Standard error (the error reports) is
 # merged into it in order.
 set -euo pipefail
 # shellcheck source=../scripts/lib/prelude.sh
@@ -53,6 +53,7 @@ done < <(tail -n +2 "$dir/game.txt")
 
 actual="$work/actual.txt"
 (cd "$work" && env -u DISPLAY TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
+    XDG_DATA_HOME="$work/data" \
     "$work/bin/talewright-tool" play "$play_arg" --script "$dir/moves.txt" 2>&1) \
   | sed "s|$work|<tmp>|g" > "$actual"
 

@@ -7,16 +7,19 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "media/media_limits.h"
 #include "media/media_player.h"
 
 namespace tw::media {
@@ -224,6 +227,26 @@ TEST_F(MediaPlayerTest, Failures) {
   player.SetFileName(kData + "hall.jpg");  // no sound, whatever the extension says
   EXPECT_NE(error_of([&] { player.Open(); }), "(no error)");
   EXPECT_FALSE(player.IsOpen());
+
+  // A FIFO named as a sound or as music is refused at once, never waited on; so is a file
+  // too large to read.
+  char pattern[] = "/tmp/tw-player-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  for (const char* name : {"pipe.wav", "pipe.mid", "pipe.ogg"}) {
+    const std::string fifo = dir + "/" + name;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    player.SetFileName(fifo);
+    EXPECT_EQ(error_of([&] { player.Open(); }),
+              "Cannot open file \"" + fifo + "\". It is not a regular file");
+    EXPECT_FALSE(player.IsOpen());
+  }
+  const std::string giant = dir + "/giant.mid";
+  std::filesystem::copy_file(kData + "tune.mid", giant);
+  std::filesystem::resize_file(giant, kMaxMediaFileBytes + 1);  // sparse
+  player.SetFileName(giant);
+  EXPECT_EQ(error_of([&] { player.Open(); }),
+            "File \"" + giant + "\" is too large (257 MiB; at most 256 MiB)");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,7 @@ TEST_P(PictureFormatTest, DecodesAtNaturalSize) {
       << std::hex << image.pixel(c.width - 2, y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PictureFormatTest, testing::ValuesIn(kFormats),
+INSTANTIATE_TEST_SUITE_P(Rows, PictureFormatTest, testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -91,7 +93,8 @@ const ErrorCase kErrors[] = {
     {"missing_file", kData + "nothere.bmp", "Cannot open file " + kData + "nothere.bmp"},
     {"bitmap_that_is_text", kData + "not_a_bitmap.bmp", "Bitmap image is not valid"},
     {"truncated_jpeg", kData + "truncated.jpg", "JPEG error #" + std::to_string(JWRN_JPEG_EOF)},
-    {"jpeg_beyond_side_limit", kData + "huge.jpg", "JPEG error #1000"},
+    {"jpeg_beyond_side_limit", kData + "huge.jpg", "JPEG image is too large"},
+    {"bitmap_beyond_side_limit", kData + "huge.bmp", "Bitmap image is too large"},
     {"gif_version_88a", kData + "unknown_version.gif", "Unknown GIF version"},
     {"gif_cut_before_first_frame", kData + "truncated.gif", "GIF encoded data is corrupt"},
     {"gif_screen_beyond_side_limit", kData + "huge_screen.gif", "GIF image is too large"},
@@ -103,7 +106,7 @@ TEST_P(PictureErrorTest, ReportsTheText) {
   EXPECT_EQ(LoadError(GetParam().path), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, PictureErrorTest, testing::ValuesIn(kErrors),
+INSTANTIATE_TEST_SUITE_P(Rows, PictureErrorTest, testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Contents in the wrong format are the decoder's error, not a crash.
@@ -155,8 +158,28 @@ std::vector<std::uint8_t> JpegWithScans(int bands) {
 }
 
 TEST(PictureDecodeTest, JpegScanLimit) {
-  EXPECT_NO_THROW(DecodePicture(JpegWithScans(9), PictureFormat::Jpeg));       // 28 scans
-  EXPECT_THROW(DecodePicture(JpegWithScans(63), PictureFormat::Jpeg), Error);  // 190 scans
+  EXPECT_NO_THROW(DecodePicture(JpegWithScans(9), PictureFormat::Jpeg));  // 28 scans
+  try {
+    DecodePicture(JpegWithScans(63), PictureFormat::Jpeg);  // 190 scans
+    FAIL() << "no failure";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "JPEG image has too many scans (more than 100)");
+  }
+}
+
+// Files that are no regular file, or too large to read, are refused before a byte is read:
+// a FIFO would otherwise hold the player for ever, a huge file take its memory.
+TEST(PictureHostileFileTest, FifoAndOversizedFileAreRefusedWithoutWaiting) {
+  char pattern[] = "/tmp/tw-picture-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  const std::string fifo = dir + "/pipe.jpg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sparse = dir + "/sparse.jpg";
+  std::filesystem::copy_file(kData + "hall.jpg", sparse);
+  std::filesystem::resize_file(sparse, kMaxMediaFileBytes + 1);
+  EXPECT_EQ(LoadError(fifo), "Cannot open file \"" + fifo + "\". It is not a regular file");
+  EXPECT_EQ(LoadError(sparse), "File \"" + sparse + "\" is too large (257 MiB; at most 256 MiB)");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(PictureDecodeTest, ExtensionRule) {

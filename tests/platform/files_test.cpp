@@ -84,12 +84,59 @@ TEST_F(FilesTest, ChangeDirectoryMovesAndReportsFailure) {
 TEST_F(FilesTest, ReadWholeFileReadsEveryByte) {
   std::string bytes("a\0b\r\n\xFF", 6);
   Write("data.bin", bytes);
-  std::vector<std::uint8_t> read = ReadWholeFile(Path("data.bin"));
+  std::vector<std::uint8_t> read = ReadWholeFile(Path("data.bin"), 6);
   EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
   Write("empty.bin", "");
-  EXPECT_TRUE(ReadWholeFile(Path("empty.bin")).empty());
-  EXPECT_THROW(ReadWholeFile(Path("missing.bin")), tw::Error);
-  EXPECT_THROW(ReadWholeFile(m_dir), tw::Error);
+  EXPECT_TRUE(ReadWholeFile(Path("empty.bin"), 0).empty());
+  EXPECT_THROW(ReadWholeFile(Path("missing.bin"), 6), tw::Error);
+}
+
+// Whatever a game names in place of a file: nothing that is no regular file is read (a FIFO
+// would block the player for ever, /dev/zero fill its memory), and nothing over the limit.
+TEST_F(FilesTest, HostileFilesAreRefusedWithAMessageNamingThem) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_symlink(Path("pipe"), Path("link_to_pipe"));
+  Write("big.bin", "x");
+  fs::resize_file(Path("big.bin"), 3 * 1024 * 1024 * 1024ull);  // sparse: costs no disk
+  Write("eleven.bin", "0123456789A");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"fifo", Path("pipe"), "Cannot open file \"" + Path("pipe") + "\". It is not a regular file"},
+      {"link_to_fifo", Path("link_to_pipe"),
+       "Cannot open file \"" + Path("link_to_pipe") + "\". It is not a regular file"},
+      {"endless_device", "/dev/zero", "Cannot open file \"/dev/zero\". It is not a regular file"},
+      {"directory", m_dir, "Cannot open file \"" + m_dir + "\". It is not a regular file"},
+      {"sparse_giant", Path("big.bin"),
+       "File \"" + Path("big.bin") + "\" is too large (3072 MiB; at most 10 bytes)"},
+      {"one_byte_over", Path("eleven.bin"),
+       "File \"" + Path("eleven.bin") + "\" is too large (11 bytes; at most 10 bytes)"},
+      {"missing", Path("none"),
+       "Cannot open file \"" + Path("none") + "\". No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadWholeFile(c.path, 10);
+      ADD_FAILURE() << c.name << ": no failure";
+    } catch (const tw::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+  }
+  // The limit itself is allowed.
+  EXPECT_EQ(ReadWholeFile(Path("eleven.bin"), 11).size(), 11u);
+}
+
+TEST_F(FilesTest, KeepStartGivesTheFirstBytesOfALargerFile) {
+  Write("text.txt", "0123456789");
+  const RegularFileRead read = TryReadRegularFile(Path("text.txt"), 4, Oversize::KeepStart);
+  EXPECT_EQ(read.problem, ReadProblem::None);
+  EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "0123");
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(TryReadRegularFile(Path("pipe"), 4, Oversize::KeepStart).problem,
+            ReadProblem::NotRegularFile);
 }
 
 TEST_F(FilesTest, WriteReplacesFileAndLeavesNoTemporary) {

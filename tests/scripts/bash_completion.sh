@@ -6,23 +6,18 @@
 # --screenshot.
 # Usage: bash_completion.sh TOOL BUILD_DIR. Skipped (77) without bash-completion.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=${1:?usage: bash_completion.sh TOOL BUILD_DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 framework=/usr/share/bash-completion/bash_completion
 if [ ! -f "$framework" ]; then
-  echo "skipped: bash-completion is not installed ($framework); scripts/install-deps.sh brings it"
-  exit 77
+  skip "bash-completion is not installed ($framework); scripts/install-deps.sh brings it"
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work_dir
 mkdir "$work/files" "$work/files/folder"
 touch "$work/files/"{game.mud,OLD.MUD,script.ini,skin.ski,moves.txt,shot.png}
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # The words that completing the command line WORDS... offers (the last word is the one being
 # completed), sorted, one a line; the completion file is loaded as bash-completion loads it.
@@ -109,5 +104,4 @@ talewright --screenshot shot.png |game.mud|shot.png --help
 talewright game.mud -||--help --version --screenshot
 EOF
 
-[ "$failures" -eq 0 ] || exit 1
-echo "bash completion: commands, options and files as the programs take them"
+finish "bash completion: commands, options and files as the programs take them"

@@ -11,6 +11,8 @@
 # the start of its next run.
 # Usage: debian_package.sh TOOL BUILD_DIR. Skipped (77) without the packaging tools.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 build=$(cd "${2:?usage: debian_package.sh TOOL BUILD_DIR}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -19,31 +21,24 @@ for command in dpkg-buildpackage dh dpkg-deb lintian appstreamcli desktop-file-v
   command -v "$command" >/dev/null || missing+=("$command")
 done
 if [ ${#missing[@]} -ne 0 ]; then
-  echo "skipped: the packaging tools are missing (${missing[*]}); scripts/install-deps.sh brings them"
-  exit 77
+  skip "the packaging tools are missing (${missing[*]}); scripts/install-deps.sh brings them"
 fi
 
 out="$build/debian-package"
 marker="$out/installed-by-test"  # exists while the package that this test installed may be on the machine
 mkdir -p "$out"
-work=$(mktemp -d)
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 purge() {
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 talewright \
     >"$work/purge.log" 2>&1
 }
-cleanup() {
+purge_what_this_test_installed() {
   if [ -f "$marker" ]; then
     purge || cat "$work/purge.log" >&2
     rm -f "$marker"
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
+at_exit purge_what_this_test_installed
 trap 'exit 130' INT TERM
 
 if [ -f "$marker" ] && [ "$(id -u)" -eq 0 ]; then
@@ -69,6 +64,7 @@ changes=$(ls "$out"/talewright_"$version"_*.changes)
 id=io.github.talewright.reader
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||; /^$/d' >"$work/files"
 for file in usr/games/talewright usr/games/talewright-tool \
+            usr/libexec/talewright/talewright-metafile-helper \
             usr/share/talewright/demo/demo.mud usr/share/talewright/demo/demo-jesien.mud \
             usr/share/talewright/demo/Readme.txt usr/share/talewright/demo/media/mlyn.jpg \
             usr/share/talewright/demo/media/melodia.mid usr/share/talewright/demo/skin/jesien.ski \
@@ -216,5 +212,4 @@ else
   echo "purged; nothing left behind"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "debian package: built, lintian-clean, valid metadata, demo played from the unpacked package"
+finish "debian package: built, lintian-clean, valid metadata, demo played from the unpacked package"

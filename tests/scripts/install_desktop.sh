@@ -4,12 +4,17 @@
 # (registered with shared-mime-info, so a double click on a .mud opens the player), the
 # hicolor icons, the AppStream metadata (accepted by appstreamcli), the manual pages, the bash
 # completions, and the demo under the data directory, which the installed tool then plays.
-# Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done).
+# Usage: install_desktop.sh TOOL BUILD_DIR (the build is already done). Skipped (77) when the
+# player is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 build=${2:?usage: install_desktop.sh TOOL BUILD_DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Without the player (TW_BUILD_GUI=OFF) there is no desktop program to install.
+if [ ! -x "$build/src/app/talewright" ]; then
+  skip "the player is not built here"
+fi
 make_work_dir
 prefix=$work/prefix
 need_file() {
@@ -102,6 +107,23 @@ if [ -x "$prefix/bin/talewright-tool" ] && [ -f "$prefix/$demo/demo.mud" ]; then
     done
     if grep -q '\[error\]' <<<"$out"; then fail "$game: errors in the play-through"; fi
   done
+fi
+
+# The installed player finds its metafile helper in libexec and shows a WMF with it.
+need_file libexec/talewright/talewright-metafile-helper
+if [ -x "$prefix/bin/talewright" ] && [ -x "$prefix/bin/talewright-tool" ]; then
+  mkdir -p "$work/metafile"
+  cp "$TW_TEST_DATA/media/hall.wmf" "$work/metafile/hall.wmf"
+  printf '[Projekt]\r\nNazwa=Metafile\r\n[Start]\r\nTyp=E\r\nRys=hall.wmf\r\nOC=1\r\nO_0=x\r\n' \
+    >"$work/metafile/game.ini"
+  "$prefix/bin/talewright-tool" encode "$work/metafile/game.ini" "$work/metafile/game.mud"
+  shown=$(cd "$work" && TMPDIR="$work" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data" \
+    QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/talewright" \
+    --screenshot "$work/metafile/shot.png" "$work/metafile/game.mud" 2>&1) ||
+    fail "the installed player fails on a game with a metafile"
+  if grep -q "Metafile is not valid" <<<"$shown"; then
+    fail "the installed player cannot decode a metafile: $shown"
+  fi
 fi
 
 finish "install: programs, launcher, file types, icons, metainfo, manual pages, completions and demo in place"

@@ -6,16 +6,12 @@
 # warning (as lintian checks them).
 # Usage: manual_pages.sh TOOL BUILD_DIR
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 tool=${1:?usage: manual_pages.sh TOOL BUILD_DIR}
 build=${2:?usage: manual_pages.sh TOOL BUILD_DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+make_work_dir
 
 # The page's text with roff's escapes taken out: "\-" is "-", font changes and quotes vanish.
 plain_page() {
@@ -107,7 +103,8 @@ if [ -x "$program" ]; then
     check_version "$player_page" "$program"
     check_renders "$player_page"
   fi
+else
+  echo "note: the player is not built here; talewright(6) is left out"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "manual pages: commands, options, keys and version agree with the programs"
+finish "manual pages: commands, options, keys and version agree with the programs"

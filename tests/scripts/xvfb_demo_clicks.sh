@@ -3,7 +3,7 @@
 # on the screen that every kind of picture shows (JPEG, ICO, BMP), that the GIF animates, that
 # the music and a node sound reach SDL's disk audio driver, and that the demo's own skin shapes
 # the window of its second variant.
-# Usage: xvfb_demo_clicks.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
+# Usage: xvfb_demo_clicks.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"

@@ -4,7 +4,7 @@
 # window away; a click in such a corner does not reach the window (the pointer is over the
 # root window there and the program keeps running); the keys 2 and Enter play to the end page
 # and answer its boxes; a click on the close button inside the outline ends the program.
-# Usage: xvfb_smoke.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
+# Usage: xvfb_smoke.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"

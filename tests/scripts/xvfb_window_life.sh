@@ -6,8 +6,10 @@
 # program must still run afterwards, with the node and score unchanged, and every window must
 # open wholly inside the work area. Alt+F4 on the main window ends the program. A path that
 # names no game file shows the welcome window with a message saying which path it was.
-# Usage: xvfb_window_life.sh TOOL BUILD_DIR. Skipped (exit 0) when the program is not built.
+# Usage: xvfb_window_life.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
@@ -15,8 +17,7 @@ if [ "${1:-}" != --inside ]; then
   build=${2:?usage: xvfb_window_life.sh TOOL BUILD_DIR}
   program="$build/src/app/talewright"
   if [ ! -x "$program" ]; then
-    echo "skipped: $program is not built"
-    exit 0
+    skip "$program is not built"
   fi
   [ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
   command -v openbox >/dev/null ||
@@ -25,23 +26,17 @@ if [ "${1:-}" != --inside ]; then
 fi
 
 program=$2
-work=$(mktemp -d)
+make_work_dir
 pid="" wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck disable=SC2016  # expanded when the script exits
+at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
+# shellcheck disable=SC2016
+at_exit '[ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # The window manager with its stock configuration (Alt+F4 closes a window).
 XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
+# shellcheck disable=SC2034  # read by the command given to at_exit
 wm=$!
 wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
@@ -57,7 +52,8 @@ read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= /
 
 start() {  # start ARGS...: the program at twice the scale, telling its state on stderr
   : >"$work/stderr.txt"
-  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
+  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data" \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
     SDL_AUDIODRIVER=dummy TALEWRIGHT_TRACE_STATE=1 "$program" "$@" 2>"$work/stderr.txt" &
   pid=$!
 }
@@ -213,6 +209,5 @@ fi
 
 if [ "$failures" -ne 0 ]; then
   sed 's/^/program: /' "$work/stderr.txt" >&2
-  exit 1
 fi
-echo "window life: small windows close without ending the game; every window on the screen"
+finish "window life: small windows close without ending the game; every window on the screen"

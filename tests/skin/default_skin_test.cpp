@@ -154,12 +154,12 @@ TEST_F(DefaultSkin, ValuesOfTheLayout) {
   EXPECT_TRUE(Get(Control::Op1, Property::Flat).flag);
   EXPECT_TRUE(Get(Control::LP, Property::Flat).flag);
   for (Control c : {Control::PC1, Control::Op1, Control::Rys, Control::LP}) {
-    EXPECT_EQ(Get(c, Property::Color).colour, 0xE7E1D4u) << ControlName(c);
+    EXPECT_EQ(Get(c, Property::FillColour).colour, 0xE7E1D4u) << ControlName(c);
   }
-  EXPECT_EQ(Get(Control::PRys, Property::Color).colour, 0xC0C0C0u);
+  EXPECT_EQ(Get(Control::PRys, Property::FillColour).colour, 0xC0C0C0u);
   for (Control c : {Control::Op1, Control::s1, Control::s4, Control::LM, Control::LP}) {
     EXPECT_EQ(Get(c, Property::FontName).text, "Verdana") << ControlName(c);
-    EXPECT_EQ(Get(c, Property::FontColor).colour, 0u) << ControlName(c);
+    EXPECT_EQ(Get(c, Property::FontColour).colour, 0u) << ControlName(c);
   }
 }
 

@@ -53,7 +53,7 @@ TEST_P(SkinDecode, AcceptsOnlyItsOwnFormatWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkinDecode, ::testing::ValuesIn(kDecodeCases),
+INSTANTIATE_TEST_SUITE_P(Rows, SkinDecode, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkinDecode, EmptyAndZeroFilledBytesFail) {

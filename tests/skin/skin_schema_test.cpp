@@ -23,8 +23,8 @@ std::string Describe(const Setting& s) {
     case Property::Flat:
       value = s.flag ? "true" : "false";
       break;
-    case Property::Color:
-    case Property::FontColor: {
+    case Property::FillColour:
+    case Property::FontColour: {
       char hex[16];
       std::snprintf(hex, sizeof hex, "0x%06X", static_cast<unsigned>(s.colour));
       value = hex;
@@ -227,6 +227,15 @@ const NumberCase kNumberCases[] = {
     {"w_in_pc1_leaves_width", "[PC1]\nW=500\n", Control::PC1, Property::Width, 209},
     {"w_in_skin_is_width", "[Skin]\nW=500\n", Control::Window, Property::Width, 500},
     {"h_in_skin_is_height", "[Skin]\nH=400\n", Control::Window, Property::Height, 400},
+    {"window_at_the_largest_screen_side", "[Skin]\nW=8192\n", Control::Window, Property::Width,
+     8192},
+    {"window_wider_than_screens_bounded", "[Skin]\nW=100000\n", Control::Window, Property::Width,
+     8192},
+    {"window_of_int_max_height_bounded", "[Skin]\nH=2147483647\n", Control::Window,
+     Property::Height, 8192},
+    {"zero_window_width_is_design_width", "[Skin]\nW=0\n", Control::Window, Property::Width, 623},
+    {"negative_window_height_is_design_height", "[Skin]\nH=-364\n", Control::Window,
+     Property::Height, 364},
     {"s_in_lb_is_width", "[LB]\nS=120\n", Control::LP, Property::Width, 120},
     {"hex_top", "[PC1]\nT=0x20\n", Control::PC1, Property::Top, 32},
     {"dollar_hex_left", "[PC1]\nL=$20\n", Control::PC1, Property::Left, 32},
@@ -253,7 +262,7 @@ TEST_P(SkinNumbers, LandsOnTheRightControl) {
   EXPECT_EQ(s->number, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkinNumbers, ::testing::ValuesIn(kNumberCases),
+INSTANTIATE_TEST_SUITE_P(Rows, SkinNumbers, ::testing::ValuesIn(kNumberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FlatCase {
@@ -287,7 +296,7 @@ TEST_P(SkinFlat, OnlyNonZeroIntegersRemoveTheBorder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkinFlat, ::testing::ValuesIn(kFlatCases),
+INSTANTIATE_TEST_SUITE_P(Rows, SkinFlat, ::testing::ValuesIn(kFlatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ColourCase {
@@ -319,13 +328,13 @@ TEST_P(SkinColours, ConvertByTheColourRule) {
   const ColourCase& c = GetParam();
   const SkinReading reading = ReadSkin(SkinModel(std::string("[PC1]\nColor=") + c.text + "\n"));
   EXPECT_FALSE(reading.failure.has_value());
-  const Setting* s = reading.Find(Control::PC1, Property::Color);
+  const Setting* s = reading.Find(Control::PC1, Property::FillColour);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->colour, c.expected);
   EXPECT_TRUE(s->present);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkinColours, ::testing::ValuesIn(kColourCases),
+INSTANTIATE_TEST_SUITE_P(Rows, SkinColours, ::testing::ValuesIn(kColourCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A colour text that fails, and the last setting that must still come before it.
@@ -370,7 +379,7 @@ TEST_P(SkinColourStop, StopsAtThatKeyWithEarlierKeysKept) {
   EXPECT_EQ(Describe(reading.settings.back()), c.last_applied);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SkinColourStop, ::testing::ValuesIn(kStopCases),
+INSTANTIATE_TEST_SUITE_P(Rows, SkinColourStop, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkinSchema, ButtonWithOnlyNormalPictureFallsBackForHighlight) {

@@ -44,7 +44,7 @@ bool Guarded(const std::function<void()>& action) {
     action();
     return true;
   } catch (const std::exception& e) {
-    PrintErrorReport(e.what());
+    PrintErrorReport(tw::FailureMessage(e));
   }
   return false;
 }
@@ -57,6 +57,8 @@ void StartGame(PlaySession& session, const std::string& game_file) {
   const bool shown = Guarded([&] { session.game.Load(game_file); }) && exists;
   session.stage.SetMainWindowVisible(shown);
   session.stage.SetWelcomeVisible(!shown);
+  if (shown)
+    Guarded([&] { session.game.OfferAutosave(); });
   session.stage.Print(session.stage.ActionsLine());
 }
 
@@ -120,10 +122,16 @@ int RunPlay(const std::vector<std::string>& args) {
   stage.SetInteractive(interactive);
   PlaySession session{game, stage, platform::CurrentDirectory()};
 
+  // In a terminal, leaving during a game keeps the play-through for the next time, as the
+  // program does; a script always plays from the game's start and leaves no trace.
+  game.SetAutosave(interactive);
+
   if (interactive)
     stage.Print(PlayCommandsHelp());
   StartGame(session, options.game_file);
   RunCommands(session, commands, interactive);
+  if (stage.MainWindowVisible())
+    Guarded([&] { game.SaveOnExit(); });
   PrintSummary(session);
   return 0;
 }

@@ -109,8 +109,8 @@ std::string Value(const Setting& s) {
     case Property::Shaped:
     case Property::Flat:
       return s.flag ? "true" : "false";
-    case Property::Color:
-    case Property::FontColor:
+    case Property::FillColour:
+    case Property::FontColour:
       return Hex(s.colour) + (skin::IsSystemColour(s.colour) ? " (system colour)" : "") +
              " from '" + formats::Win1250ToUtf8(s.text) + "'";
     case Property::FontName:

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
                  found->usage.c_str());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", tw::ErrorReportText(e.what()).c_str());
+    std::fprintf(stderr, "%s\n", tw::ErrorReportText(tw::FailureMessage(e)).c_str());
     return 1;
   }
 }

@@ -17,11 +17,27 @@ constexpr std::array<void (Game::*)(), engine::kMoves.size()> kMoveHandlers = {
     &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
 };
 
-// A command of the main window's menu: there while the main window is shown.
+// A file named in a command: a relative name means a file where the tool was started.
+std::string InStartDirectory(const PlaySession& session, const std::string& path) {
+  return (path.empty() || path.front() == '/') ? path : session.start_directory + path;
+}
+
+bool TakesOptionalArgument(const PlayCommand& command) {
+  return command.argument.starts_with('[');
+}
+
+// A command of the main window (its menu, its keys): there while the main window is shown.
+PlayCommand MainWindowCommand(std::string name, std::string_view argument,
+                              std::function<void(PlaySession&, const std::string& argument)> run) {
+  return PlayCommand{std::move(name), argument, "",
+                     [](const TerminalStage& stage) { return stage.MainWindowVisible(); },
+                     std::move(run)};
+}
+
 PlayCommand MenuCommand(std::string name, void (Game::*handler)()) {
-  return PlayCommand{
-      std::move(name), "", "", [](const TerminalStage& stage) { return stage.MainWindowVisible(); },
-      [handler](PlaySession& session, const std::string&) { (session.game.*handler)(); }};
+  return MainWindowCommand(
+      std::move(name), "",
+      [handler](PlaySession& session, const std::string&) { (session.game.*handler)(); });
 }
 
 std::vector<PlayCommand> MakePlayCommands() {
@@ -57,6 +73,17 @@ std::vector<PlayCommand> MakePlayCommands() {
   };
   commands.push_back(std::move(readme));
   commands.push_back(MenuCommand("about", &Game::Oprogramie1Click));
+  // The main window's keys F5, F9 and Ctrl+Z. A PATH names a save file of one's own instead
+  // of the game's slot in the user's data folder.
+  commands.push_back(
+      MainWindowCommand("save", "[PATH]", [](PlaySession& session, const std::string& path) {
+        session.game.SaveGame(InStartDirectory(session, path));
+      }));
+  commands.push_back(
+      MainWindowCommand("restore", "[PATH]", [](PlaySession& session, const std::string& path) {
+        session.game.RestoreGame(InStartDirectory(session, path));
+      }));
+  commands.push_back(MenuCommand("undo", &Game::Undo));
   commands.push_back(PlayCommand{"inv",
                                  "",
                                  "",
@@ -85,13 +112,14 @@ const std::vector<PlayCommand>& PlayCommands() {
 
 const PlayCommand* FindPlayCommand(const std::string& line, std::string& argument) {
   for (const PlayCommand& command : PlayCommands()) {
-    if (command.argument.empty()) {
+    if (command.argument.empty() || TakesOptionalArgument(command)) {
       if (line == command.name) {
         argument.clear();
         return &command;
       }
-    } else if (line.size() > command.name.size() && line.starts_with(command.name) &&
-               line[command.name.size()] == ' ') {
+    }
+    if (!command.argument.empty() && line.size() > command.name.size() &&
+        line.starts_with(command.name) && line[command.name.size()] == ' ') {
       argument = std::string(formats::TrimBlanks(line.substr(command.name.size() + 1)));
       return &command;
     }

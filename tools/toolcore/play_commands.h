@@ -28,8 +28,9 @@ enum class AfterCommand {
 
 struct PlayCommand {
   std::string name;
-  std::string_view argument;  // "PATH" when the command takes one, else empty
-  std::string_view group;     // shown once after a run of commands of the same group
+  // "PATH" when the command takes one, "[PATH]" when it may, else empty.
+  std::string_view argument;
+  std::string_view group;  // shown once after a run of commands of the same group
   // Whether a click could run it now (a visible button, the main window's menu); empty when
   // it is always there.
   std::function<bool(const TerminalStage&)> available;
@@ -39,8 +40,8 @@ struct PlayCommand {
 };
 
 // The command that `line` (trimmed) calls, with its argument: a command without an argument
-// is its name alone, one with an argument its name, a space and the argument. nullptr for
-// any other line.
+// is its name alone, one with an argument its name, a space and the argument, one that may
+// take an argument either. nullptr for any other line.
 const PlayCommand* FindPlayCommand(const std::string& line, std::string& argument);
 
 // The commands as one line of help: "Commands: 1 2 3 4 (choices), up down ... quit."

@@ -1,6 +1,10 @@
 #include "toolcore/terminal_stage.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/error.h"
+#include "engine/file_limits.h"
 #include "engine/game_rules.h"
 #include "engine/picture_format.h"
 #include "formats/mem_ini_file.h"
@@ -260,8 +264,13 @@ void TerminalStage::SetReadmeEnabled(bool enabled) {
 
 void TerminalStage::ShowReadme(const std::string& path) {
   Print("[readme: " + formats::TerminalText(path) + "]");
+  // A long readme is shown cut, as the main window's viewer shows it.
+  const platform::RegularFileRead read =
+      platform::TryReadRegularFile(path, engine::kMaxReadmeBytes, platform::Oversize::KeepStart);
+  if (read.problem != platform::ReadProblem::None)
+    throw tw::Error(platform::ReadProblemMessage(path, read, engine::kMaxReadmeBytes));
   formats::TStringList lines;
-  lines.LoadFromStream(platform::ReadWholeFile(path));
+  lines.LoadFromStream(read.bytes);
   for (const std::string& line : lines.Lines) {
     Print(line.empty() ? "|" : "| " + formats::TerminalText(line));
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "engine/file_limits.h"
 #include "formats/cipher.h"
 #include "formats/text.h"
 #include "formats/win1250.h"
@@ -17,11 +18,18 @@ namespace {
 
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::string_view kGameExtension = ".mud";
+// Every input of the tool is a game, a game script or a skin: the player's limits hold.
+constexpr std::size_t kMaxInputBytes =
+    std::max(engine::kMaxGameFileBytes, engine::kMaxSkinFileBytes);
 
 std::vector<std::uint8_t> ReadAll(std::streambuf* buffer) {
   std::vector<std::uint8_t> bytes;
   std::size_t used = 0;
   for (;;) {
+    if (used > kMaxInputBytes) {
+      throw tw::Error("Standard input is too large (more than " +
+                      std::to_string(kMaxInputBytes / (1024 * 1024)) + " MiB)");
+    }
     bytes.resize(used + kReadChunk);
     const std::streamsize got =
         buffer->sgetn(reinterpret_cast<char*>(bytes.data() + used), kReadChunk);
@@ -56,7 +64,7 @@ std::vector<std::uint8_t> ReadInput(const std::string& name) {
     // No text conversion happens on this platform; the bytes arrive as they are.
     return ReadAll(std::cin.rdbuf());
   }
-  return platform::ReadWholeFile(name);
+  return platform::ReadWholeFile(name, kMaxInputBytes);
 }
 
 void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes) {

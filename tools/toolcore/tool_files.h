@@ -13,7 +13,8 @@ namespace tw::tool {
 inline constexpr const char* kStdStream = "-";
 
 // Reads the file `name` whole ("-": standard input), bytes as they are. Throws tw::Error
-// naming the file when it cannot be opened or read.
+// naming the file when it cannot be opened or read, is no regular file, or is larger than a
+// game or skin may be.
 std::vector<std::uint8_t> ReadInput(const std::string& name);
 
 // Writes `bytes` to the file `name`, replacing it ("-": standard output). Throws tw::Error

@@ -50,6 +50,13 @@ while i < len(data):
     i += 2 + length
 open("huge.jpg", "wb").write(bytes(data))
 PY
+# A bitmap whose header claims 10000 x 10000 pixels: within a side, over the pixel count.
+python3 - <<'PY'
+import struct
+data = bytearray(open("hall.bmp", "rb").read())
+data[18:26] = struct.pack("<ii", 10000, 10000)
+open("huge.bmp", "wb").write(bytes(data))
+PY
 
 # --- Animations. compose.gif: 4x4 screen, four frames, each 10 hundredths:
 #  0: 4x4 red, disposal 1 (keep)
@@ -129,6 +136,70 @@ def emf_header(total_size, record_count):
     return emr(1, payload)
 size = len(emf_header(0, 0)) + len(body)
 open("hall.emf", "wb").write(emf_header(size, 6) + body)
+
+# emf_description_at_end.emf: hall.emf with four bytes after its end record, and a header
+# whose description (one character, no terminator) is those last bytes. The EMF library
+# reads the description up to a terminator it never finds, past the end of the buffer.
+trailer = b"AbCd"
+bad = bytearray(emf_header(size + len(trailer), 6) + body + trailer)
+struct.pack_into("<II", bad, 60, 1, len(bad) - len(trailer))   # nDescription, offDescription
+open("emf_description_at_end.emf", "wb").write(bytes(bad))
+
+# text.wmf and text.emf: red text in a font the metafile names ("Arial"), 100x30. The
+# decoder must find its fonts without opening a file.
+def words(*values):
+    return struct.pack("<%dh" % len(values), *values)
+def wmf_bytes_record(function, payload):
+    return struct.pack("<IH", 3 + len(payload) // 2, function) + payload
+face = b"Arial".ljust(32, b"\0")
+# META_CREATEFONTINDIRECT: height -16, width, escapement, orientation, weight 400, then
+# italic, underline, strike-out, charset, precisions, quality, pitch, and the face name.
+font = struct.pack("<hhhhh8B", -16, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) + face
+text = b"Zaba!!"
+text_records = b"".join([
+    wmf_record(0x020B, 0, 0),                                   # META_SETWINDOWORG
+    wmf_record(0x020C, 30, 100),                                # META_SETWINDOWEXT
+    wmf_bytes_record(0x02FB, font),
+    wmf_record(0x012D, 0),                                      # META_SELECTOBJECT: the font
+    wmf_bytes_record(0x0209, struct.pack("<I", 0x000000FF)),    # META_SETTEXTCOLOR: red
+    wmf_bytes_record(0x0521, words(len(text)) + text + words(20, 5)),  # META_TEXTOUT at 5,20
+    wmf_record(0x0000),
+])
+bounds = (0, 0, 100, 30)
+placeable_words = struct.unpack("<10H", struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, *bounds, 96, 0))
+checksum = 0
+for w in placeable_words:
+    checksum ^= w
+text_placeable = struct.pack("<IHhhhhHIH", 0x9AC6CDD7, 0, *bounds, 96, 0, checksum)
+text_header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(text_records)) // 2, 1, 28, 0)
+open("text.wmf", "wb").write(text_placeable + text_header + text_records)
+
+# EMR_EXTCREATEFONTINDIRECTW: object 1, LOGFONTW (height -16, weight 400, charset 238,
+# face "Arial"); EMR_EXTTEXTOUTW with "Zażółć" at 5,20.
+logfont = struct.pack("<iiiii8B", -16, 0, 0, 0, 400, 0, 0, 0, 238, 0, 0, 0, 0)
+logfont += "Arial".encode("utf-16-le").ljust(64, b"\0")
+string = "Zażółć".encode("utf-16-le")
+characters = len(string) // 2
+# Bounds, graphics mode, x and y scale; then reference point, character count, string offset
+# (76, just after this block), options, rectangle, advances offset (none).
+text_out = struct.pack("<iiii", 0, 0, 100, 30) + struct.pack("<Iff", 1, 1.0, 1.0)
+text_out += struct.pack("<iiIIIiiiiI", 5, 20, characters, 76, 0, 0, 0, 0, 0, 0)
+text_body = b"".join([
+    emr(82, struct.pack("<I", 1) + logfont),
+    emr(37, struct.pack("<I", 1)),                        # EMR_SELECTOBJECT: the font
+    emr(24, struct.pack("<I", 0x000000FF)),               # EMR_SETTEXTCOLOR: red
+    emr(84, text_out + string.ljust((len(string) + 3) // 4 * 4, b"\0")),
+    emr(14, struct.pack("<III", 0, 16, 16)),
+])
+def text_emf_header(total_size, record_count):
+    payload = struct.pack("<iiii", 0, 0, 99, 29)
+    payload += struct.pack("<iiii", 0, 0, 2646, 794)
+    payload += struct.pack("<IIIIHHIIIii", 0x464D4520, 0x10000, total_size, record_count, 2, 0,
+                           0, 0, 0, 96, 96)
+    payload += struct.pack("<ii", 25, 25)
+    return emr(1, payload)
+text_size = len(text_emf_header(0, 0)) + len(text_body)
+open("text.emf", "wb").write(text_emf_header(text_size, 6) + text_body)
 PY
 
 # --- Sound: a short 440 Hz tone, and a file that is no sound at all.

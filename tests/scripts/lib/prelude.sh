@@ -2,11 +2,13 @@
 # The shared start of the shell tests: tests/scripts/*.sh and tests/golden/run-golden.sh source
 # it first. It leaves the shell options alone, so each script keeps its own `set` line.
 #
-#   make_work_dir    sets $work to a fresh private directory, removed when the script exits
+#   make_work_dir    sets $work to a fresh private directory, removed when the script exits,
+#                    and points XDG_DATA_HOME into it, so that the programs' saves stay there
 #   at_exit COMMAND  runs COMMAND when the script exits, before $work is removed
 #   fail MESSAGE     reports one failure on standard error and counts it in $failures
 #   finish SUMMARY   exits 1 after "N failure(s)" when anything failed, else prints SUMMARY
-#   skip REASON      ends the script as skipped: it cannot run here (a program is missing)
+#   skip REASON      ends the script as skipped (exit 77, which CTest reports as "Skipped"):
+#                    it cannot run here (a program is missing, the player is not built)
 
 failures=0
 work=""
@@ -25,6 +27,7 @@ trap tw_on_exit EXIT
 
 make_work_dir() {
   work=$(mktemp -d)
+  export XDG_DATA_HOME="$work/data"
 }
 
 at_exit() {
@@ -46,5 +49,5 @@ finish() {
 
 skip() {
   echo "skipped: $*"
-  exit 0
+  exit 77
 }

@@ -1,0 +1,250 @@
+// Saving, restoring and undoing a play-through, and the save made as the program closes. A
+// saved or undone place is shown without reaching it again: its text, picture and buttons
+// come back, while its sound, its item and the music are left alone.
+#include <algorithm>
+#include <cerrno>
+
+#include "engine/file_limits.h"
+#include "engine/game.h"
+#include "engine/save_file.h"
+#include "engine/texts.h"
+#include "formats/sha256.h"
+#include "formats/win1250.h"
+#include "platform/files.h"
+#include "platform/path_resolver.h"
+#include "platform/user_data.h"
+
+namespace tw::engine {
+namespace {
+
+// The folder of the save slots in the user's data folder.
+constexpr const char* kSaveFolder = "saves";
+// Characters of the game's file name kept in a slot's name, so that a person can tell the
+// slots apart; the digest that follows tells games of one name apart.
+constexpr std::size_t kSlotStemLength = 40;
+constexpr std::size_t kSlotDigestLength = 16;
+
+std::string SlotStem(const std::string& game_file) {
+  std::string name = game_file.substr(game_file.find_last_of('/') + 1);
+  if (name.size() > 4 && formats::Win1250UpperCase(name.substr(name.size() - 4)) == ".MUD")
+    name.resize(name.size() - 4);
+  std::string stem;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
+    stem.push_back(plain ? c : '_');
+    if (stem.size() == kSlotStemLength)
+      break;
+  }
+  return stem;
+}
+
+// Whether two inventories hold the same items in the same order (their icons' numbers aside).
+bool SameItems(const std::vector<InventoryEntry>& a, const std::vector<InventoryEntry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.caption == y.caption && x.icon == y.icon && x.description == y.description;
+  });
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::string Game::SaveSlotPath(SaveSlot slot) const {
+  if (m_game_file.empty())
+    return "";
+  const std::string digest = formats::Sha256Hex(Bytes(m_game_file)).substr(0, kSlotDigestLength);
+  return platform::UserDataDirectory() + kSaveFolder + "/" + SlotStem(m_game_file) + "-" + digest +
+         (slot == SaveSlot::kPlayer ? ".save" : ".autosave");
+}
+
+PlaySnapshot Game::Snapshot() const {
+  return {m_game_file, m_game_sha256, Scene(), m_maximum, m_inventory.Entries()};
+}
+
+void Game::WriteSave(SaveSlot slot) {
+  const std::string path = SaveSlotPath(slot);
+  platform::WriteUserDataFile(kSaveFolder, path.substr(path.find_last_of('/') + 1),
+                              Bytes(SaveFileText(Snapshot())));
+}
+
+void Game::SaveGame(const std::string& path) {
+  if (m_game_file.empty())
+    return;
+  if (path.empty()) {
+    WriteSave(SaveSlot::kPlayer);
+  } else {
+    platform::WriteFileAtomically(path, Bytes(SaveFileText(Snapshot())),
+                                  platform::Durability::Synced);
+  }
+  m_stage.ShowBanner(std::string(texts::kGameSaved));
+}
+
+std::optional<PlaySnapshot> Game::ReadSave(const std::string& path, bool missing_is_none) const {
+  const platform::RegularFileRead read = platform::TryReadRegularFile(path, kMaxSaveFileBytes);
+  switch (read.problem) {
+    case platform::ReadProblem::None:
+      break;
+    case platform::ReadProblem::CannotOpen:
+      if (missing_is_none && read.error == ENOENT)
+        return std::nullopt;
+      [[fallthrough]];
+    case platform::ReadProblem::NotRegularFile:
+      throw tw::Error(platform::ReadProblemMessage(path, read, kMaxSaveFileBytes));
+    case platform::ReadProblem::TooLarge:
+      throw tw::Error(std::string(texts::kSaveDamaged));
+  }
+  PlaySnapshot saved = ParseSaveFile(read.bytes);
+  // The same bytes are the same game wherever the file lies now. Other bytes under the same
+  // name are the game changed since; other bytes under another name, another game.
+  if (saved.game_sha256 != m_game_sha256) {
+    throw tw::Error(std::string(saved.game_path == m_game_file ? texts::kSaveOfChangedGame
+                                                               : texts::kSaveOfAnotherGame));
+  }
+  // Of the same game, the save can only name its nodes as the game has them: the place on
+  // screen a node that is shown with its text, the buttons a node that selects its page.
+  const SceneState& scene = saved.scene;
+  const auto is_node = [&](const std::string& name) {
+    return ReadNodeType(m_game_model, name).has_value();
+  };
+  const bool fits =
+      (scene.current_node.empty() || is_node(scene.current_node)) &&
+      (scene.shown_node.empty() ||
+       (is_node(scene.shown_node) &&
+        !m_game_model.ReadBool(scene.shown_node, keys::kFast, false))) &&
+      (scene.page_node.empty() ||
+       (is_node(scene.page_node) &&
+        ParseNodeType(*ReadNodeType(m_game_model, scene.page_node)) != NodeType::kOther));
+  if (!fits)
+    throw tw::Error(std::string(texts::kSaveDamaged));
+  return saved;
+}
+
+void Game::ShowScene(const SceneState& scene, bool whole) {
+  // Another place is shown whole, its text too, even when that text is on the screen already
+  // (a fast node's, or the one a fast node left there).
+  if (whole || scene.shown_node != m_shown_node || scene.current_node != m_current_node) {
+    // The text box heads what it shows with the current node, which for a moment is the node
+    // whose text it is.
+    m_current_node = scene.shown_node.empty() ? scene.current_node : scene.shown_node;
+    if (scene.shown_node.empty()) {
+      m_stage.SetText({});
+      m_stage.SelectPicturePage(PicturePage::Nic);
+      m_stage.ClearAnimation();
+    } else {
+      ShowTextAndMedia(scene.shown_node, /*play_sound=*/false);
+    }
+  }
+  m_current_node = scene.current_node;
+  m_shown_node = scene.shown_node;
+  m_score = scene.score;
+  if (whole || scene.page_node != m_page_node) {
+    m_page_node = scene.page_node;
+    const std::optional<std::string> typ = ReadNodeType(m_game_model, m_page_node);
+    if (typ) {
+      SelectPageOf(m_page_node, ParseNodeType(*typ));
+    } else {
+      m_stage.SelectActionPage(ActionPage::TabSheet1);
+    }
+  }
+}
+
+void Game::ShowInventory(std::vector<InventoryEntry> entries) {
+  ClearInventory();
+  for (InventoryEntry& entry : entries) {
+    entry.image_index = m_image_count++;
+    m_stage.AddInventoryEntry(entry.caption,
+                              entry.icon.empty() ? "" : platform::ResolvePath(entry.icon),
+                              entry.description);
+    m_inventory.Append(std::move(entry));
+  }
+}
+
+void Game::ApplySnapshot(const PlaySnapshot& saved) {
+  m_maximum = saved.maximum;
+  m_score_report = m_maximum != 0;
+  ShowScene(saved.scene, /*whole=*/true);
+  ShowInventory(saved.inventory);
+  m_played = true;
+}
+
+void Game::RestoreGame(const std::string& path) {
+  if (m_game_file.empty())
+    return;
+  const std::optional<PlaySnapshot> saved =
+      path.empty() ? ReadSave(SaveSlotPath(SaveSlot::kPlayer), /*missing_is_none=*/true)
+                   : ReadSave(path, /*missing_is_none=*/false);
+  if (!saved) {
+    m_stage.ShowBanner(std::string(texts::kNoSavedGame));
+    return;
+  }
+  UndoStep step{Scene(), m_inventory.Size(), std::nullopt, m_inventory.Entries()};
+  ApplySnapshot(*saved);
+  m_undo.push_back(std::move(step));
+  m_stage.ShowBanner(std::string(texts::kGameRestored));
+}
+
+void Game::Undo() {
+  if (m_undo.empty()) {
+    m_stage.ShowBanner(std::string(texts::kNothingToUndo));
+    return;
+  }
+  UndoStep step = std::move(m_undo.back());
+  m_undo.pop_back();
+  ShowScene(step.scene, /*whole=*/false);
+  if (step.inventory) {
+    if (!SameItems(*step.inventory, m_inventory.Entries()))
+      ShowInventory(std::move(*step.inventory));
+  } else if (step.used_up || m_inventory.Size() != step.kept_entries) {
+    // The entries the move appended go; the one it used up comes back where it stood.
+    std::vector<InventoryEntry> entries = m_inventory.Entries();
+    entries.resize(std::min(entries.size(), step.kept_entries));
+    if (step.used_up) {
+      const std::size_t position = std::min(step.used_up->first, entries.size());
+      entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position),
+                     std::move(step.used_up->second));
+    }
+    ShowInventory(std::move(entries));
+  }
+  m_stage.ShowBanner(std::string(texts::kMoveUndone));
+}
+
+void Game::SaveOnExit() {
+  // A play-through where nothing has happened yet would only be offered to start where the
+  // game starts anyway.
+  if (!m_autosave || m_game_file.empty() || !m_played)
+    return;
+  WriteSave(SaveSlot::kAutosave);
+}
+
+void Game::OfferAutosave() {
+  if (!m_autosave || m_game_file.empty())
+    return;
+  const std::string slot = SaveSlotPath(SaveSlot::kAutosave);
+  std::optional<PlaySnapshot> saved;
+  try {
+    saved = ReadSave(slot, /*missing_is_none=*/true);
+  } catch (...) {
+    // An autosave that cannot be used never will be: it goes, and the player learns why.
+    platform::RemoveFile(slot);
+    throw;
+  }
+  if (!saved)
+    return;
+  const std::string title =
+      m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle);
+  const bool go_on = m_stage.AskYesNo(std::string(texts::kResumeQuestion) + title +
+                                      std::string(texts::kResumeQuestionEnd));
+  // Asked once: a No starts afresh, and a Yes goes on in a play-through that the next close
+  // saves again.
+  platform::RemoveFile(slot);
+  if (!go_on)
+    return;
+  ApplySnapshot(*saved);
+  m_undo.clear();
+  m_stage.ShowBanner(std::string(texts::kGameRestored));
+}
+
+}  // namespace tw::engine

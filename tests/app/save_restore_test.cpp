@@ -1,0 +1,206 @@
+// Keeping a play-through in the real main window: closed midway, the program saves it, and
+// opening the game again asks whether to go on from there; F5, F9 and Ctrl+Z save, restore
+// and undo through the window's keys, and a save that cannot be used changes nothing.
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/help_window.h"
+#include "app/tfgra.h"
+#include "app/tfwelcome.h"
+#include "app_test_support.h"
+#include "engine/game.h"
+
+namespace tw::app {
+namespace {
+
+using test::ModalScript;
+using Slot = engine::Game::SaveSlot;
+
+class SaveRestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+    test::WriteGame(test::ReadFixture(QStringLiteral("playthrough.ini")), GamePath());
+  }
+  void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
+
+  QString GamePath() const { return folder.filePath(QStringLiteral("proba.mud")); }
+
+  // The program's start with the game on its command line, as RunApplication makes it.
+  void Start() {
+    startup.reset();
+    startup = std::make_unique<Startup>(std::vector<std::string>{GamePath().toStdString()},
+                                        test::DefaultSkin());
+    fgra = startup->FGra();
+    fgra->OnQuit = [this] { ++quits; };
+    startup->FWelcome()->OnQuit = [this] { ++quits; };
+    startup->ShowFirstWindow();
+    startup->KeepPlayThroughs();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fgra));
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (!fgra->isActiveWindow()) {
+      fgra->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(fgra));
+    }
+    QTest::keyClick(fgra, key, modifiers);
+  }
+  engine::Game& Game() { return fgra->GameSession(); }
+  // Start, to the key's page: the key is held, the score 12.
+  void PlayToTheKey() {
+    Key(Qt::Key_1);
+    Key(Qt::Key_Up);
+    ASSERT_EQ(Game().CurrentNode(), "Klucz");
+    ASSERT_EQ(Game().Score(), 12);
+  }
+  QString Banner() const { return fgra->LM->isVisible() ? fgra->LM->text() : QString(); }
+  bool SlotExists(Slot slot) { return std::filesystem::exists(Game().SaveSlotPath(slot)); }
+
+  test::CurrentDirectoryKeeper directory_keeper;
+  QTemporaryDir folder;
+  std::unique_ptr<Startup> startup;
+  TFGra* fgra = nullptr;
+  int quits = 0;
+};
+
+TEST_F(SaveRestoreTest, ClosedMidwayTheGameIsOfferedAgainAsItWas) {
+  ModalScript boxes;
+  Start();
+  EXPECT_TRUE(boxes.Records().empty()) << "nothing to go on with yet";
+  PlayToTheKey();
+  const std::string autosave = Game().SaveSlotPath(Slot::kAutosave);
+  fgra->close();
+  EXPECT_EQ(quits, 1);
+  ASSERT_TRUE(std::filesystem::exists(autosave));
+
+  boxes.Queue(QMessageBox::Yes);
+  Start();
+  ASSERT_EQ(boxes.Records().size(), 1u);
+  const test::ModalRecord& question = boxes.Records()[0];
+  EXPECT_EQ(question.text,
+            QStringLiteral("Czy chcesz wrócić do gry \"Próba\" tam, gdzie ją przerwano?"));
+  EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(question.default_button, QMessageBox::Yes);
+  // The key's page as it was left: its text, the item page, the key once in the inventory,
+  // the score; the banner says the game came back.
+  EXPECT_EQ(Game().CurrentNode(), "Klucz");
+  EXPECT_EQ(Game().Score(), 12);
+  EXPECT_EQ(fgra->Op1->toPlainText(), QStringLiteral("Leży tu klucz."));
+  EXPECT_EQ(fgra->PC1->currentWidget(), fgra->Przedm);
+  ASSERT_EQ(fgra->LP->count(), 1);
+  EXPECT_EQ(fgra->LP->item(0)->text(), QStringLiteral("Klucz"));
+  EXPECT_EQ(fgra->LP->item(0)->data(Qt::UserRole).toString(), QStringLiteral("Stary klucz"));
+  EXPECT_EQ(Banner(), QStringLiteral("Wczytano zapisaną grę"));
+  EXPECT_FALSE(std::filesystem::exists(autosave)) << "offered once";
+  // The game goes on from there: the item page's button, then the door that wants the key.
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Game().CurrentNode(), "Drzwi");
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Game().CurrentNode(), "Koniec");
+  EXPECT_EQ(fgra->LP->count(), 0);
+}
+
+TEST_F(SaveRestoreTest, NoStartsAfresh) {
+  ModalScript boxes;
+  Start();
+  PlayToTheKey();
+  fgra->close();
+  boxes.Queue(QMessageBox::No);
+  Start();
+  ASSERT_EQ(boxes.Records().size(), 1u);
+  EXPECT_EQ(Game().CurrentNode(), "Start");
+  EXPECT_EQ(fgra->LP->count(), 0);
+  EXPECT_FALSE(SlotExists(Slot::kAutosave));
+  // Closed again at once, nothing has happened: the next start asks nothing.
+  fgra->close();
+  Start();
+  EXPECT_EQ(boxes.Records().size(), 1u);
+}
+
+TEST_F(SaveRestoreTest, LeftGameIsNotKept) {
+  ModalScript boxes;
+  Start();
+  PlayToTheKey();
+  Key(Qt::Key_S, Qt::ControlModifier);  // "Koniec gry": the welcome window comes back
+  ASSERT_FALSE(fgra->isVisible());
+  startup->FWelcome()->close();
+  EXPECT_EQ(quits, 1);
+  EXPECT_FALSE(SlotExists(Slot::kAutosave));
+}
+
+TEST_F(SaveRestoreTest, KeysSaveRestoreAndUndo) {
+  ModalScript boxes;
+  Start();
+  PlayToTheKey();
+  Key(Qt::Key_F5);
+  EXPECT_EQ(Banner(), QStringLiteral("Zapisano grę"));
+  EXPECT_TRUE(SlotExists(Slot::kPlayer));
+  fgra->MessTimTimer();
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Up);
+  ASSERT_EQ(Game().CurrentNode(), "Koniec");
+
+  Key(Qt::Key_F9);
+  EXPECT_EQ(Game().CurrentNode(), "Klucz");
+  EXPECT_EQ(Game().Score(), 12);
+  EXPECT_EQ(fgra->PC1->currentWidget(), fgra->Przedm);
+  EXPECT_EQ(fgra->LP->count(), 1);
+  EXPECT_EQ(Banner(), QStringLiteral("Wczytano zapisaną grę"));
+  fgra->MessTimTimer();
+
+  // Undo steps back over the restore, then over each move.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Game().CurrentNode(), "Koniec");
+  EXPECT_EQ(fgra->PC1->currentWidget(), fgra->Koniec);
+  EXPECT_EQ(Banner(), QStringLiteral("Cofnięto ruch"));
+  for (const char* node : {"Drzwi", "Klucz", "Sien", "Start"}) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Game().CurrentNode(), node);
+  }
+  EXPECT_EQ(Game().Score(), 0);
+  EXPECT_EQ(fgra->LP->count(), 0);
+  EXPECT_EQ(fgra->Op1->toPlainText(), QStringLiteral("Stoisz przed domem.\nZażółć gęślą jaźń."));
+  fgra->MessTimTimer();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Banner(), QStringLiteral("Nie ma ruchu do cofnięcia"));
+  EXPECT_TRUE(boxes.Records().empty());
+
+  // The help window lists the keys and says where saves live.
+  const QString guide = startup->FHelp()->Text->toPlainText();
+  EXPECT_TRUE(guide.contains(QStringLiteral("Zapis gry")));
+  for (const char* key : {"F5", "F9", "Ctrl+Z"})
+    EXPECT_TRUE(guide.contains(QString::fromLatin1(key))) << key;
+}
+
+TEST_F(SaveRestoreTest, DamagedSaveIsRefusedWithNothingChanged) {
+  ModalScript boxes;
+  Start();
+  PlayToTheKey();
+  Key(Qt::Key_F5);
+  test::WriteFile(QString::fromStdString(Game().SaveSlotPath(Slot::kPlayer)),
+                  "Talewright Reader save 1\ngame /gry/proba.mud\n");
+  Key(Qt::Key_Return);
+  Key(Qt::Key_F9);
+  ASSERT_EQ(boxes.Records().size(), 1u);
+  EXPECT_EQ(boxes.Records()[0].title, QStringLiteral("Talewright Reader"));
+  EXPECT_EQ(boxes.Records()[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.Records()[0].text,
+            QStringLiteral("Zapisana gra jest uszkodzona i nie została wczytana (wiersz 3)"));
+  EXPECT_EQ(Game().CurrentNode(), "Drzwi");
+  EXPECT_EQ(Game().Score(), 12);
+  EXPECT_EQ(fgra->PC1->currentWidget(), fgra->Kierunki);
+  EXPECT_EQ(fgra->LP->count(), 1);
+  // The step back still goes where it went.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Game().CurrentNode(), "Klucz");
+}
+
+}  // namespace
+}  // namespace tw::app

@@ -1,0 +1,375 @@
+// Save, restore and undo through the engine and its stage: a place comes back as it was shown
+// without being reached again, undo steps back over exactly what each move changed, a save
+// that does not fit the game changes nothing, and the save made on closing is offered once.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/game_fixture.h"
+#include "engine/save_file.h"
+#include "engine/texts.h"
+
+namespace tw::engine::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// Start offers the key (a non-fast item node with a picture and a sound), a fast node of
+// choices, and the door straight away; the door wants the key and uses it up.
+const char kTower[] =
+    "[Projekt]\nNazwa=Wie\xBF\x61\nMax=30\nMIDI=tune.mid\n"
+    "[Start]\nTyp=S\nOC=1\nO_0=Przed wie\xBF\xB9.\nSnd=bell.wav\n"
+    "s1e=1\ns1a=Klucz\np1=5\ns2e=1\ns2a=Szybki\ns3e=1\ns3a=Drzwi\n"
+    "[Klucz]\nTyp=I\nNP=Klucz\nJump=Drzwi\nOC=1\nO_0=Klucz.\nRys=key.jpg\nSnd=bell.wav\n"
+    "[Drzwi]\nTyp=K\nOC=1\nO_0=Drzwi.\nge=1\nW1P=Klucz\nW1U=1\ngjmp=Sala\np1=10\n"
+    "de=1\ndjmp=Start\n"
+    "[Sala]\nTyp=E\nOC=1\nO_0=Sala.\n"
+    "[Szybki]\nTyp=S\nFast=1\ns1e=1\ns1=Wr\xF3\xE6\ns1a=Start\n"
+    "[@Items]\nKlucz=klucz.ico%Stary\n";
+
+// The lines of `text`, each ended by "\n".
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::string Banner(std::string_view text) {
+  return "ShowBanner " + std::string(text);
+}
+
+class SavesTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    ::setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+    for (const char* name : {"bell.wav", "key.jpg", "tune.mid"})
+      WriteFile(name, "x");
+    m_path = WriteGame("wieza.mud", Lines(kTower));
+    game.SetGamePath(m_path);
+    game.Load(m_path);
+    stage.Clear();
+  }
+
+  std::string ReadText(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Everything a refused save must leave as it was.
+  struct State {
+    SceneState scene;
+    std::vector<InventoryEntry> inventory;
+    std::size_t undo_depth;
+    bool operator==(const State&) const = default;
+  };
+  State Now() const { return {game.Scene(), game.Inventory(), game.UndoDepth()}; }
+
+  std::string m_path;
+};
+
+TEST_F(SavesTest, RestoreShowsThePlaceWithoutReachingIt) {
+  game.b1Click();  // the key's node hands out the key
+  game.SaveGame();
+  game.Button1Click();
+  game.GClick();  // the door uses the key up
+  ASSERT_EQ(game.CurrentNode(), "Sala");
+  stage.Clear();
+
+  game.RestoreGame();
+  // Text and picture, the item page, the inventory: no sound, no music, no item handed out.
+  EXPECT_EQ(stage.calls, (Calls{
+                             "SetText[]",
+                             "SelectPicturePage Nic",
+                             "ClearAnimation",
+                             "SetText[Klucz.]",
+                             "SelectPicturePage RysT",
+                             "LoadStillPicture key.jpg",
+                             "SelectActionPage Przedm",
+                             "ClearInventory",
+                             "AddInventoryEntry Klucz|klucz.ico|Stary",
+                             Banner(texts::kGameRestored),
+                         }));
+  EXPECT_EQ(game.Scene(), (SceneState{"Klucz", "Klucz", "Klucz", 5}));
+  EXPECT_EQ(game.Maximum(), 30);
+  // The item page goes on as it did.
+  game.Button1Click();
+  EXPECT_EQ(game.CurrentNode(), "Drzwi");
+  EXPECT_EQ(game.Inventory().size(), 1u);
+}
+
+TEST_F(SavesTest, FastNodeIsNeverTheShownPlace) {
+  game.b2Click();
+  EXPECT_EQ(game.Scene(), (SceneState{"Szybki", "Start", "Szybki", 0}));
+  game.SaveGame();
+  game.b1Click();
+  game.b3Click();
+  stage.Clear();
+  game.RestoreGame();
+  // Start's text (its sound stays silent), then the fast node's choices.
+  EXPECT_EQ(stage.calls, (Calls{
+                             "SetText[]",
+                             "SelectPicturePage Nic",
+                             "ClearAnimation",
+                             "SetText[Przed wie\xBF\xB9.]",
+                             "SelectPicturePage Nic",
+                             "SelectActionPage Syt",
+                             "SetButtonVisible b1=1",
+                             "SetButtonVisible b2=0",
+                             "SetButtonVisible b3=0",
+                             "SetButtonVisible b4=0",
+                             "SetChoiceLabel 1=Wr\xF3\xE6",
+                             "SetChoiceLabel 2=",
+                             "SetChoiceLabel 3=",
+                             "SetChoiceLabel 4=",
+                             "ClearInventory",
+                             Banner(texts::kGameRestored),
+                         }));
+  EXPECT_EQ(game.Scene(), (SceneState{"Szybki", "Start", "Szybki", 0}));
+}
+
+TEST_F(SavesTest, UndoStepsBackOverWhatEachMoveChanged) {
+  const SceneState start = game.Scene();
+  game.b1Click();
+  const SceneState at_key = game.Scene();
+  game.Button1Click();
+  const SceneState at_door = game.Scene();
+  game.GClick();
+  ASSERT_TRUE(game.Inventory().empty());
+  ASSERT_EQ(game.Score(), 15);
+  ASSERT_EQ(game.UndoDepth(), 3u);
+
+  // Over the move that used the key up: the key comes back, the door's page is shown again.
+  stage.Clear();
+  game.Undo();
+  EXPECT_EQ(game.Scene(), at_door);
+  EXPECT_EQ(stage.calls, (Calls{
+                             "SetText[]",
+                             "SelectPicturePage Nic",
+                             "ClearAnimation",
+                             "SetText[Drzwi.]",
+                             "SelectPicturePage Nic",
+                             "SelectActionPage Kierunki",
+                             "SetButtonVisible BG=1",
+                             "SetButtonVisible BD=1",
+                             "SetButtonVisible BL=0",
+                             "SetButtonVisible BP=0",
+                             "ClearInventory",
+                             "AddInventoryEntry Klucz|klucz.ico|Stary",
+                             Banner(texts::kMoveUndone),
+                         }));
+  // Over the item page's button: the key's page again, the key held and not handed out.
+  stage.Clear();
+  game.Undo();
+  EXPECT_EQ(game.Scene(), at_key);
+  EXPECT_EQ(game.Inventory().size(), 1u);
+  EXPECT_EQ(
+      std::count(stage.calls.begin(), stage.calls.end(), "AddInventoryEntry Klucz|klucz.ico|Stary"),
+      0);
+  // Over the item node: the key is taken back.
+  game.Undo();
+  EXPECT_EQ(game.Scene(), start);
+  EXPECT_TRUE(game.Inventory().empty());
+  stage.Clear();
+  game.Undo();
+  EXPECT_EQ(stage.calls, (Calls{Banner(texts::kNothingToUndo)}));
+}
+
+TEST_F(SavesTest, MovesThatChangeNothingAreNoSteps) {
+  game.b3Click();  // straight to the door, without the key
+  ASSERT_EQ(game.UndoDepth(), 1u);
+  game.GClick();  // the key is missing: only the banner
+  EXPECT_EQ(game.UndoDepth(), 1u);
+  game.Undo();
+  EXPECT_EQ(game.CurrentNode(), "Start");
+}
+
+TEST_F(SavesTest, UndoStepsBackOverARestore) {
+  game.b1Click();
+  game.SaveGame();
+  game.Button1Click();
+  game.GClick();
+  const SceneState before = game.Scene();
+  game.RestoreGame();
+  game.Undo();
+  EXPECT_EQ(game.Scene(), before);
+  EXPECT_TRUE(game.Inventory().empty());
+  EXPECT_EQ(game.UndoDepth(), 3u);
+}
+
+TEST_F(SavesTest, LoadsAndTheEndOfAPlayThroughForgetTheMoves) {
+  game.b1Click();
+  game.Zagrajponownie1Click();
+  EXPECT_EQ(game.UndoDepth(), 0u);
+  game.b1Click();
+  game.Koniecgry1Click();
+  EXPECT_EQ(game.UndoDepth(), 0u);
+}
+
+TEST_F(SavesTest, NoSaveYet) {
+  game.RestoreGame();
+  EXPECT_EQ(stage.calls, (Calls{Banner(texts::kNoSavedGame)}));
+}
+
+TEST_F(SavesTest, SlotIsPrivateTextInTheDataFolder) {
+  game.b1Click();
+  game.SaveGame();
+  const std::string slot = game.SaveSlotPath(Game::SaveSlot::kPlayer);
+  EXPECT_EQ(fs::path(slot).parent_path(), fs::path(Path("data/talewright/saves")));
+  EXPECT_TRUE(fs::path(slot).filename().string().starts_with("wieza-"));
+  EXPECT_TRUE(slot.ends_with(".save"));
+  EXPECT_EQ(ReadText(slot), SaveFileText(game.Snapshot()));
+  for (const char* folder : {"data/talewright", "data/talewright/saves"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(Path(folder).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+  EXPECT_EQ(stage.calls.back(), Banner(texts::kGameSaved));
+  // One slot for one file, however it is named.
+  Game same{stage, {}};
+  same.Load(Path("./wieza.mud"));
+  EXPECT_EQ(same.SaveSlotPath(Game::SaveSlot::kPlayer), slot);
+}
+
+// A save that does not fit the loaded game, and the message it gives.
+TEST_F(SavesTest, UnfitSavesChangeNothing) {
+  // A save of another game, in a file of one's own.
+  Game other{stage, {}};
+  other.Load(WriteGame("inna.mud", {"[Projekt]", "[Start]", "Typ=S", "s1e=1", "s1a=Start"}));
+  other.b1Click();
+  other.SaveGame(Path("inna.save"));
+  // This game's own save, then the game file changed under the same name.
+  game.b1Click();
+  game.SaveGame();
+  std::vector<std::string> changed = Lines(kTower);
+  changed.push_back("Dodatek=1");
+  WriteGame("wieza.mud", changed);
+  game.Load(m_path);
+  game.b3Click();
+  // A damaged save in a file of one's own.
+  WriteFile("zla.save", "Talewright Reader save 1\ngame /x\n");
+
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"another_game", Path("inna.save"), std::string(texts::kSaveOfAnotherGame)},
+      {"game_changed_since", "", std::string(texts::kSaveOfChangedGame)},
+      {"damaged", Path("zla.save"), std::string(texts::kSaveDamaged) + " (wiersz 3)"},
+  };
+  for (const Case& c : cases) {
+    const State before = Now();
+    stage.Clear();
+    try {
+      game.RestoreGame(c.path);
+      ADD_FAILURE() << c.name << ": restored";
+    } catch (const tw::Error& refused) {
+      EXPECT_EQ(std::string(refused.what()), c.message) << c.name;
+    }
+    EXPECT_EQ(Now(), before) << c.name;
+    EXPECT_TRUE(stage.calls.empty()) << c.name;
+  }
+}
+
+TEST_F(SavesTest, SaveNamingNodesTheGameLacksIsDamaged) {
+  game.SaveGame();
+  const std::string slot = game.SaveSlotPath(Game::SaveSlot::kPlayer);
+  const std::string text = ReadText(slot);
+  const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"no_such_node", "node Start", "node Nigdzie"},
+      {"fast_node_shown", "shown Start", "shown Szybki"},
+  };
+  for (const auto& c : cases) {
+    std::string edited = text;
+    edited.replace(edited.find(c.from), std::string(c.from).size(), c.to);
+    std::ofstream(slot, std::ios::binary) << edited;
+    EXPECT_THROW(game.RestoreGame(), tw::Error) << c.name;
+    EXPECT_EQ(game.CurrentNode(), "Start") << c.name;
+  }
+}
+
+TEST_F(SavesTest, ClosingSavesWhatOpeningOffersOnce) {
+  game.SetAutosave(true);
+  const std::string autosave = game.SaveSlotPath(Game::SaveSlot::kAutosave);
+  // Nothing happened yet: nothing is kept.
+  game.SaveOnExit();
+  EXPECT_FALSE(fs::exists(autosave));
+  game.b1Click();
+  game.SaveOnExit();
+  ASSERT_TRUE(fs::exists(autosave));
+  // The player's own slot is another file, untouched.
+  EXPECT_FALSE(fs::exists(game.SaveSlotPath(Game::SaveSlot::kPlayer)));
+
+  const std::string question = "AskYesNo " + std::string(texts::kResumeQuestion) + "Wie\xBF\x61" +
+                               std::string(texts::kResumeQuestionEnd);
+  for (const bool yes : {false, true}) {
+    if (!yes)
+      fs::copy_file(autosave, Path("autosave.copy"));
+    else
+      fs::copy_file(Path("autosave.copy"), autosave);
+    RecordingStage later_stage;
+    Game later{later_stage, {}};
+    later.SetAutosave(true);
+    later.Load(m_path);
+    later_stage.answers = {yes};
+    later_stage.Clear();
+    later.OfferAutosave();
+    ASSERT_FALSE(later_stage.calls.empty());
+    EXPECT_EQ(later_stage.calls.front(), question);
+    EXPECT_FALSE(fs::exists(autosave)) << "asked once";
+    EXPECT_EQ(later.CurrentNode(), yes ? "Klucz" : "Start");
+    EXPECT_EQ(later.Inventory().size(), yes ? 1u : 0u);
+    // Undo does not step back over the start of this play-through.
+    EXPECT_EQ(later.UndoDepth(), 0u);
+    later_stage.Clear();
+    later.OfferAutosave();
+    EXPECT_TRUE(later_stage.calls.empty());
+  }
+}
+
+TEST_F(SavesTest, UnusableAutosaveGoesWithItsMessage) {
+  game.SetAutosave(true);
+  game.b1Click();
+  game.SaveOnExit();
+  const std::string autosave = game.SaveSlotPath(Game::SaveSlot::kAutosave);
+  std::ofstream(autosave, std::ios::binary) << "Talewright Reader save 1\n";
+  stage.Clear();
+  EXPECT_THROW(game.OfferAutosave(), SaveFileDamaged);
+  EXPECT_TRUE(stage.calls.empty()) << "no question";
+  EXPECT_FALSE(fs::exists(autosave));
+}
+
+TEST_F(SavesTest, OpenCommandOffersTheAutosave) {
+  game.SetAutosave(true);
+  game.b1Click();
+  game.SaveOnExit();
+  game.Load(m_path);
+  stage.chosen_file = m_path;
+  stage.answers = {true};
+  game.BitBtn1Click();
+  EXPECT_EQ(game.CurrentNode(), "Klucz");
+}
+
+TEST_F(SavesTest, WithoutAutosaveNothingIsKeptOrAsked) {
+  game.b1Click();
+  game.SaveOnExit();
+  EXPECT_FALSE(fs::exists(game.SaveSlotPath(Game::SaveSlot::kAutosave)));
+  EXPECT_FALSE(fs::exists(Path("data")));
+}
+
+}  // namespace
+}  // namespace tw::engine::testing
