@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "app/accessible_roles.h"
-#include "media/picture.h"
+#include "base/error.h"
 
 namespace tw::app {
 
@@ -15,21 +15,40 @@ StillImage::StillImage(QWidget* parent) : QWidget(parent) {
 }
 
 void StillImage::LoadFromFile(const std::string& path) {
-  // Decoded whole before anything changes: a failure leaves the old picture in place.
-  QImage picture = media::LoadPicture(path);
-  m_picture = std::move(picture);
+  // Decoded before anything changes: a failure leaves the old picture in place.
+  media::ShownPicture shown = media::LoadPictureFor(path, size());
+  m_shown = std::move(shown);
   // Screen readers name the picture by its file.
   setAccessibleName(PictureName(path));
   update();
 }
 
+void StillImage::HoldShownPart() {
+  if (m_shown.jpeg == nullptr) {
+    return;  // the whole picture is here
+  }
+  const QRect held(m_shown.origin, m_shown.image.size());
+  if (held.contains(media::ShownPart(m_shown.whole_size, size()))) {
+    return;
+  }
+  try {
+    // The same bytes decoded once already; this cannot fail, but a picture is never worth a
+    // failure here.
+    m_shown = media::ReshowPicture(m_shown, size());
+  } catch (const Error&) {
+  }
+}
+
 void StillImage::paintEvent(QPaintEvent*) {
-  if (m_picture.isNull())
+  // Grown since the load (resizes of hidden widgets arrive only now): the part that shows now.
+  HoldShownPart();
+  if (m_shown.image.isNull())
     return;
   QPainter painter(this);
   // Centred at natural size; a larger picture is cut off equally on both sides.
-  painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2,
-                    m_picture);
+  const QSize whole = m_shown.whole_size;
+  painter.drawImage((width() - whole.width()) / 2 + m_shown.origin.x(),
+                    (height() - whole.height()) / 2 + m_shown.origin.y(), m_shown.image);
 }
 
 }  // namespace tw::app

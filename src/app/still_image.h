@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "media/picture.h"
+
 namespace tw::app {
 
 // The still picture `BMP`: holds at most one picture, drawn at its natural size centred in the
-// widget and cut off equally on all sides when larger. Nothing clears it.
+// widget and cut off equally on all sides when larger. Nothing clears it. Of a JPEG larger than
+// the widget only the part that shows is decoded (again when a resize shows more of it).
 class StillImage : public QWidget {
   Q_OBJECT
 
@@ -19,14 +22,21 @@ class StillImage : public QWidget {
   // "Unknown picture file extension (.%s)" or the decoder's text) and then keeps the old one.
   void LoadFromFile(const std::string& path);
 
-  // The picture shown (null before the first successful load).
-  const QImage& Picture() const { return m_picture; }
+  // The picture decoded (null before the first successful load): the whole picture, or of a
+  // JPEG larger than the widget the part that shows, at PictureOrigin of the whole.
+  const QImage& Picture() const { return m_shown.image; }
+  QPoint PictureOrigin() const { return m_shown.origin; }
+  // The size of the whole picture.
+  QSize PictureSize() const { return m_shown.whole_size; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage m_picture;
+  // Decodes again, from the kept bytes, when the widget shows more of a JPEG than was decoded.
+  void HoldShownPart();
+
+  media::ShownPicture m_shown;
 };
 
 }  // namespace tw::app
