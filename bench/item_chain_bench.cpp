@@ -49,6 +49,7 @@ class NullStage : public tw::engine::Stage {
   void ShowAbout() override {}
   std::string ChooseGameFile() override { return {}; }
   void ApplySkin(const tw::formats::TMemIniFile&) override {}
+  void ReportMediaFailure(const std::string&) override {}
 };
 
 void BM_LoadItemChain(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through the INI path every game and skin takes: lines, then the model,
-// then the reads. Nothing may throw or leave a buffer; the copying and the buffer-taking parse
-// must agree, and the hash look-ups must find what a plain scan of the sections finds.
+// then the reads. Nothing may throw or leave a buffer; the copying, the buffer-taking and the
+// straight-from-bytes parse must agree, and the hash look-ups must find what a plain scan of the
+// sections finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -76,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::formats::TStringList copy = list;
   taken.SetStrings(std::move(copy));
   Require(SameModel(ini, taken));
+  TMemIniFile direct;  // straight from the bytes, as the loader parses games
+  direct.SetText(std::span<const std::uint8_t>(data, size));
+  Require(SameModel(ini, direct));
 
   std::size_t checked = 0;
   for (const auto& section : ini.Sections()) {

@@ -22,8 +22,8 @@ packages=(
   speech-dispatcher-espeak-ng
   # sound and music
   libsdl2-dev libsdl2-mixer-dev libfluidsynth3 timgm6mb-soundfont
-  # fonts that the skins' fonts fall back to
-  fontconfig fonts-dejavu fonts-liberation
+  # fonts that the skins' fonts fall back to (start-up sets fontconfig up itself)
+  fontconfig libfontconfig-dev fonts-dejavu fonts-liberation
   # desktop tests and integration
   xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
   # the screen-reader test: a session bus, the accessibility bus and its Python bindings

@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <string_view>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "app/dialogs.h"
 #include "app/help_window.h"
@@ -18,11 +21,51 @@
 #include "app/tfgra.h"
 #include "app/tfwelcome.h"
 #include "engine/game.h"
+#include "media/media_player.h"
 #include "platform/files.h"
+#include "platform/milestones.h"
 #include "resources/default_skin.h"
 #include "resources/program_info.h"
 
 namespace tw::app {
+namespace {
+
+// The longest the music of the first game waits for the first window's first paint.
+constexpr int kMusicHoldLimitMilliseconds = 200;
+
+}  // namespace
+
+void WatchFirstPaint(QWidget* window, std::function<void()> on_painted) {
+  // The window's own paint event comes first in a repaint; the children paint and the backing
+  // store reaches the screen before the event loop takes the next queued call.
+  class Watcher : public QObject {
+   public:
+    Watcher(QWidget* watched, std::function<void()> then)
+        : QObject(watched), m_then(std::move(then)) {
+      watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && watched == parent()) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              platform::Milestone("first-paint");
+              if (m_then) {
+                m_then();
+              }
+              deleteLater();
+            },
+            Qt::QueuedConnection);
+      }
+      return false;
+    }
+
+   private:
+    std::function<void()> m_then;
+  };
+  new Watcher(window, std::move(on_painted));
+}
 
 const char* const kUsage =
     "usage: talewright [GAME.mud]\n"
@@ -71,6 +114,7 @@ Startup::Startup(const std::vector<std::string>& arguments,
 
   m_fgra = std::make_unique<TFGra>(std::move(default_skin));
   const bool loaded = m_fgra->FormCreate(arguments);
+  platform::Milestone("node-shown");
   // A game that failed to load (its error is reported) leaves the welcome window, from which
   // another game can be opened, never a main window without buttons.
   m_main_window_first = exists_as_given && loaded;
@@ -102,11 +146,16 @@ Startup::Startup(const std::vector<std::string>& arguments,
 Startup::~Startup() = default;
 
 void Startup::ShowFirstWindow() {
+  QWidget* first = m_main_window_first ? static_cast<QWidget*>(m_fgra.get()) : m_fwelcome.get();
+  // The music of the game loaded at start is decoded once the first picture is on the screen
+  // (or, should no paint come, a little later), never in its way.
+  WatchFirstPaint(first, [] { media::ReleaseSoundLoads(); });
+  QTimer::singleShot(kMusicHoldLimitMilliseconds, first, [] { media::ReleaseSoundLoads(); });
+  first->show();
+  platform::Milestone("window-shown");
   if (m_main_window_first) {
-    m_fgra->show();
     return;
   }
-  m_fwelcome->show();
   if (!m_unopened_report.empty()) {
     std::fprintf(stderr, "talewright: %s\n", m_unopened_report.c_str());
     std::fflush(stderr);
@@ -150,7 +199,13 @@ int RunApplication(int argc, char** argv) {
     std::printf("talewright %s\n", kVersion);
     return 0;
   }
+  // Fontconfig reads its configuration and font caches once per process, which takes several
+  // milliseconds; a worker does that while the toolkit connects to the display, before the
+  // first text asks for a font.
+  std::thread font_setup([] { FcInit(); });
   QApplication application(argc, argv);
+  font_setup.join();
+  platform::Milestone("toolkit-ready");
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
 
@@ -164,6 +219,7 @@ int RunApplication(int argc, char** argv) {
     unattended = std::make_unique<ScopedModalRunner>(&AnswerUnattended);
   }
 
+  media::HoldSoundLoads();  // until the first window has been painted
   const std::span<const std::uint8_t> skin = DefaultSkinArchive();
   Startup startup(line.arguments, std::vector<std::uint8_t>(skin.begin(), skin.end()));
   startup.ShowFirstWindow();

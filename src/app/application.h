@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace tw::app {
 
@@ -76,6 +79,10 @@ class Startup {
   std::unique_ptr<TFAbout> m_fabout;
   std::unique_ptr<HelpWindow> m_fhelp;
 };
+
+// Once `window` has been painted for the first time and its picture handed to the screen,
+// prints the "first-paint" milestone (when milestones are on) and calls `on_painted`.
+void WatchFirstPaint(QWidget* window, std::function<void()> on_painted);
 
 // The whole program: application title, start-up, the event loop; with --screenshot, saves
 // the first visible window as PNG and ends. Returns the exit code.

@@ -1,10 +1,11 @@
 #include "app/still_image.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "app/accessible_roles.h"
 #include "app/zoom_steps.h"
-#include "media/picture.h"
+#include "base/error.h"
 
 namespace tw::app {
 
@@ -16,12 +17,28 @@ StillImage::StillImage(QWidget* parent) : QWidget(parent) {
 }
 
 void StillImage::LoadFromFile(const std::string& path) {
-  // Decoded whole before anything changes: a failure leaves the old picture in place.
-  QImage picture = media::LoadPicture(path);
-  m_picture = std::move(picture);
+  // Decoded before anything changes: a failure leaves the old picture in place.
+  media::ShownPicture shown = media::LoadPictureFor(path, ShownArea());
+  m_shown = std::move(shown);
   // Screen readers name the picture by its file.
   setAccessibleName(PictureName(path));
   update();
+}
+
+void StillImage::HoldShownPart() {
+  if (m_shown.jpeg == nullptr) {
+    return;  // the whole picture is here
+  }
+  const QRect held(m_shown.origin, m_shown.image.size());
+  if (held.contains(media::ShownPart(m_shown.whole_size, ShownArea()))) {
+    return;
+  }
+  try {
+    // The same bytes decoded once already; this cannot fail, but a picture is never worth a
+    // failure here.
+    m_shown = media::ReshowPicture(m_shown, ShownArea());
+  } catch (const Error&) {
+  }
 }
 
 void StillImage::SetZoom(int percent) {
@@ -29,21 +46,35 @@ void StillImage::SetZoom(int percent) {
   update();
 }
 
+QSize StillImage::ShownArea() const {
+  if (m_zoom == kNoZoom) {
+    return size();
+  }
+  const auto unzoomed = [this](int length) {
+    return static_cast<int>(std::ceil(length * 100.0 / m_zoom)) + 2;
+  };
+  return {unzoomed(width()), unzoomed(height())};
+}
+
 void StillImage::paintEvent(QPaintEvent*) {
-  if (m_picture.isNull())
+  // Grown since the load (resizes of hidden widgets arrive only now): the part that shows now.
+  HoldShownPart();
+  if (m_shown.image.isNull())
     return;
   QPainter painter(this);
   if (m_zoom != kNoZoom) {
-    const QSize size = Zoomed(m_picture.size(), m_zoom);
+    const QSize whole = Zoomed(m_shown.whole_size, m_zoom);
+    const QPoint corner((width() - whole.width()) / 2, (height() - whole.height()) / 2);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(
-        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
-        m_picture);
+        Zoomed(QRect(m_shown.origin, m_shown.image.size()), m_zoom).translated(corner),
+        m_shown.image);
     return;
   }
   // Centred at natural size; a larger picture is cut off equally on both sides.
-  painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2,
-                    m_picture);
+  const QSize whole = m_shown.whole_size;
+  painter.drawImage((width() - whole.width()) / 2 + m_shown.origin.x(),
+                    (height() - whole.height()) / 2 + m_shown.origin.y(), m_shown.image);
 }
 
 }  // namespace tw::app

@@ -127,6 +127,22 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
       }
     });
   };
+  // Sounds are decoded in the background: a file that the decoder refuses then is reported
+  // as one that could not be opened; for music the sound-off banner also waits for that.
+  Player->OnLoaded = [this](media::MediaPlayer&, const std::string& error) {
+    if (!error.empty()) {
+      Guarded(this, [&] { ReportMediaFailure(error); });
+    }
+  };
+  MIDI->OnLoaded = [this](media::MediaPlayer&, const std::string& error) {
+    Guarded(this, [&] {
+      if (!error.empty()) {
+        ReportMediaFailure(error);
+      } else {
+        TellOnceWhenSoundIsOff(true);
+      }
+    });
+  };
 
   CreateControls();
   CreateMenu();
@@ -582,7 +598,9 @@ void TFGra::PlaySound(const std::string& path) {
 void TFGra::PlayMusic(const std::string& path) {
   MIDI->SetFileName(path);
   MIDI->Open();
-  TellOnceWhenSoundIsOff(true);
+  if (!MIDI->IsLoading()) {
+    TellOnceWhenSoundIsOff(true);
+  }
   MIDI->Play();
   MIDI->SetNotify(true);
 }

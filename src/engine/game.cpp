@@ -8,9 +8,9 @@
 #include "engine/media_step.h"
 #include "engine/texts.h"
 #include "formats/sha256.h"
-#include "formats/string_list.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
+#include "platform/milestones.h"
 #include "platform/path_resolver.h"
 #include "platform/temp_dir.h"
 
@@ -95,6 +95,7 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
   } else {
     LoadDefaultSkin();
   }
+  platform::Milestone("skin-applied");
 
   // 12-13. Score and maximum.
   m_score = 0;
@@ -137,15 +138,14 @@ Game::GameFileContents Game::ReadGameFile(const std::string& path) {
   m_des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   m_des.DecipherStream(enciphered, plain);
-  formats::TStringList lines;
-  lines.LoadFromStream(plain);
   formats::TMemIniFile game;
-  game.SetStrings(std::move(lines));
+  game.SetText(plain);  // split into lines and parsed, without a copy of every line
   // Every game has its header or its first node. A file enciphered under another key (or no
   // game file at all) that gets past the cipher's own check deciphers to noise, which has
   // neither: it is refused as the cipher refuses a file cut short.
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
     throw formats::ECipherException();
+  platform::Milestone("game-deciphered");
   return {std::move(game), std::move(sha256)};
 }
 
@@ -178,9 +178,7 @@ void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
   std::vector<std::uint8_t> skin_file;
   archive.ExtractMember(texts::kSkinMember, skin_file);
   archive.Close();
-  formats::TStringList lines;
-  lines.LoadFromStream(skin_file);
-  m_skin_model.SetStrings(std::move(lines));
+  m_skin_model.SetText(skin_file);
 }
 
 void Game::BitBtn1Click() {

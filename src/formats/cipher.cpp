@@ -1,10 +1,14 @@
 #include "formats/cipher.h"
 
 #include <openssl/evp.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "formats/passphrase_digest.h"
 
@@ -16,6 +20,14 @@ constexpr std::size_t kCountByte = kBlockSize - 1;
 // EVP takes int lengths; larger inputs go through in slices of whole blocks.
 constexpr std::size_t kMaxUpdateBytes =
     (static_cast<std::size_t>(INT_MAX) / kBlockSize) * kBlockSize;
+// ECB blocks are independent, so a large game is split into runs of whole blocks, one per
+// core, each with a context of its own. Below this size (about 10 ms of Triple-DES) a thread's
+// start costs more than it saves, and nearly every game file is smaller.
+constexpr std::size_t kParallelMinBytes = 256 * 1024;
+// Each thread gets at least this much, so that a few hundred kilobytes do not wake every core
+// of a large machine.
+constexpr std::size_t kMinBytesPerThread = 128 * 1024;
+constexpr unsigned kMaxThreads = 16;
 
 struct CtxFree {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -50,6 +62,61 @@ void RunBlocks(EVP_CIPHER_CTX* ctx, const std::uint8_t* in, std::uint8_t* out, s
   }
 }
 
+// The cores this process may run on.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Runs whole blocks from `in` to `out` (same length, a multiple of 8) under `key`, split over
+// the usable cores when the input is large. The result is the same bytes as one context over
+// the whole input gives. Throws tw::Error when OpenSSL fails in any part.
+void RunAllBlocks(const TLb3DES::Key& key, bool encipher, const std::uint8_t* in, std::uint8_t* out,
+                  std::size_t size) {
+  std::size_t threads = 1;
+  if (size >= kParallelMinBytes) {
+    threads = std::min<std::size_t>({UsableCores(), kMaxThreads, size / kMinBytesPerThread});
+  }
+  if (threads <= 1) {
+    CtxPtr ctx = MakeContext(key, encipher);
+    RunBlocks(ctx.get(), in, out, size);
+    return;
+  }
+  const std::size_t blocks = size / kBlockSize;
+  const std::size_t part = (blocks + threads - 1) / threads * kBlockSize;
+  std::vector<std::exception_ptr> failures(threads);
+  auto run_part = [&](std::size_t index) {
+    try {
+      const std::size_t begin = index * part;
+      if (begin >= size) {
+        return;
+      }
+      const std::size_t length = std::min(part, size - begin);
+      CtxPtr ctx = MakeContext(key, encipher);
+      RunBlocks(ctx.get(), in + begin, out + begin, length);
+    } catch (...) {
+      failures[index] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(threads - 1);
+    for (std::size_t index = 1; index < threads; ++index) {
+      workers.emplace_back(run_part, index);
+    }
+    run_part(0);  // this thread takes the first part
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) {
+      std::rethrow_exception(failure);
+    }
+  }
+}
+
 }  // namespace
 
 void TLb3DES::DeriveKey(std::string_view passphrase) {
@@ -66,8 +133,7 @@ void TLb3DES::DecipherStream(std::span<const std::uint8_t> input,
   const std::size_t start = output.size();
   output.resize(start + blocks_size);
   try {
-    CtxPtr ctx = MakeContext(m_key, false);
-    RunBlocks(ctx.get(), input.data(), output.data() + start, blocks_size);
+    RunAllBlocks(m_key, false, input.data(), output.data() + start, blocks_size);
   } catch (...) {
     output.resize(start);
     throw;
@@ -94,9 +160,8 @@ void TLb3DES::EncipherStream(std::span<const std::uint8_t> input,
   const std::size_t start = output.size();
   output.resize(start + full_size + kBlockSize);
   try {
-    CtxPtr ctx = MakeContext(m_key, true);
-    RunBlocks(ctx.get(), input.data(), output.data() + start, full_size);
-    RunBlocks(ctx.get(), final_block.data(), output.data() + start + full_size, kBlockSize);
+    RunAllBlocks(m_key, true, input.data(), output.data() + start, full_size);
+    RunAllBlocks(m_key, true, final_block.data(), output.data() + start + full_size, kBlockSize);
   } catch (...) {
     output.resize(start);
     throw;

@@ -14,6 +14,10 @@ constexpr char kSectionOpen = '[';
 constexpr char kSectionClose = ']';
 constexpr char kKeySeparator = '=';
 
+// Game scripts average a little over this many bytes a line; the guess only sizes the first
+// allocation of the line list.
+constexpr std::size_t kTypicalLineLength = 48;
+
 // Texts shorter than this live inside std::string itself and cost no allocation. (Not
 // constexpr: not every standard library lets a string be made in a constant expression.)
 const std::size_t kSmallStringSize = std::string().capacity() + 1;
@@ -78,7 +82,7 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
   // pass allocates every list once at its final size instead of growing it (on a large game
   // the regrowth, not the parsing, would dominate).
   std::vector<std::uint32_t> entry_counts;
-  for (const std::string& raw : lines) {
+  for (const auto& raw : lines) {
     const LineKind kind = Classify(TrimBlanks(raw));
     if (kind == LineKind::kHeader) {
       entry_counts.push_back(0);
@@ -206,6 +210,16 @@ void TMemIniFile::SetStrings(TStringList&& list) {
   Clear();
   ParseLines<true>(list.Lines, m_sections);
   list.Lines.clear();
+  InvalidateIndexes();
+}
+
+void TMemIniFile::SetText(std::span<const std::uint8_t> bytes) {
+  Clear();
+  // Views into `bytes` stand in for the line list: no line is copied before it is parsed.
+  std::vector<std::string_view> lines;
+  lines.reserve(bytes.size() / kTypicalLineLength);
+  ForEachLine(bytes, [&lines](std::string_view line) { lines.push_back(line); });
+  ParseLines<false>(lines, m_sections);
   InvalidateIndexes();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ class TMemIniFile {
   // The same, taking the line buffers over where that saves copying (faster on large games);
   // `list` is left empty.
   void SetStrings(TStringList&& list);
+  // Clears the model, then parses the lines of `bytes` (split as TStringList::LoadFromStream
+  // splits them) straight into the model, without a line list: each key and value is copied
+  // once, from `bytes`. The same model as LoadFromStream then SetStrings gives.
+  void SetText(std::span<const std::uint8_t> bytes);
 
   std::string ReadString(std::string_view section, std::string_view ident,
                          std::string_view default_value) const;

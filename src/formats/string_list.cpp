@@ -6,8 +6,6 @@
 namespace tw::formats {
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
 constexpr char kNul = '\0';
 // Game scripts average a little over this many bytes a line; the guess only sizes the first
 // allocation of the list.
@@ -23,45 +21,8 @@ bool IsBlank(char c) {
 
 void TStringList::LoadFromStream(std::span<const std::uint8_t> bytes) {
   Lines.clear();
-  // An empty span may carry no buffer at all, and memchr must never see a null pointer.
-  if (bytes.empty()) {
-    return;
-  }
-  const char* const begin = reinterpret_cast<const char*>(bytes.data());
-  // Everything after the first NUL is ignored, so the text is cut there once.
-  const void* const nul = std::memchr(begin, kNul, bytes.size());
-  const char* const stop = nul != nullptr ? static_cast<const char*>(nul) : begin + bytes.size();
-  Lines.reserve(static_cast<std::size_t>(stop - begin) / kTypicalLineLength);
-
-  // The next CR and the next LF are each found with memchr and kept until the scan passes
-  // them, so a text that uses only one of the two breaks is still scanned once, not once per
-  // line.
-  auto find = [stop](const char* from, char c) {
-    const void* found = std::memchr(from, c, static_cast<std::size_t>(stop - from));
-    return found != nullptr ? static_cast<const char*>(found) : stop;
-  };
-  const char* next_cr = find(begin, kCr);
-  const char* next_lf = find(begin, kLf);
-  const char* p = begin;
-  while (p < stop) {
-    if (next_cr < p) {
-      next_cr = find(p, kCr);
-    }
-    if (next_lf < p) {
-      next_lf = find(p, kLf);
-    }
-    const char* const line_end = std::min(next_cr, next_lf);
-    Lines.emplace_back(p, line_end);
-    p = line_end;
-    if (p == stop) {
-      break;
-    }
-    // CR LF counts as one break; LF CR as two (the CR starts the next, empty, line).
-    ++p;
-    if (*line_end == kCr && p < stop && *p == kLf) {
-      ++p;
-    }
-  }
+  Lines.reserve(bytes.size() / kTypicalLineLength);
+  ForEachLine(bytes, [this](std::string_view line) { Lines.emplace_back(line); });
 }
 
 void TStringList::SetDelimitedText(std::string_view text) {

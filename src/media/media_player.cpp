@@ -1,20 +1,28 @@
 #include "media/media_player.h"
 #include "media/mixer_volume.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "base/error.h"
+#include "media/audio_library.h"
 #include "media/media_file.h"
 #include "media/media_limits.h"
 #include "media/sound_file_check.h"
 #include "platform/files.h"
+#include "platform/milestones.h"
 
 namespace tw::media {
 namespace {
@@ -37,6 +45,9 @@ struct Registry {
   std::mutex mutex;
   std::array<Slot, kMixerChannels> channels;
   Slot music;
+  // Players that exist: worker threads post to a player only while it is in here, under the
+  // mutex, so that it cannot be destroyed in between.
+  std::set<MediaPlayer*> alive;
 };
 
 Registry& TheRegistry() {
@@ -52,7 +63,7 @@ void OnChannelFinished(int channel) {
     return;
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  PostFinished(registry.channels[channel]);
+  PostFinished(registry.channels[static_cast<std::size_t>(channel)]);
 }
 
 void OnMusicFinished() {
@@ -61,7 +72,16 @@ void OnMusicFinished() {
   PostFinished(registry.music);
 }
 
-// The process's one audio output, opened on first use.
+bool FileReadable(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr)
+    return false;
+  std::fclose(file);
+  return true;
+}
+
+// The process's one audio output, opened on first use: the sound libraries are loaded then,
+// not at program start.
 class AudioSystem {
  public:
   static AudioSystem& Get() {
@@ -72,36 +92,42 @@ class AudioSystem {
   bool available() const { return m_available; }
   bool midi() const { return m_midi; }
   const std::string& reason() const { return m_reason; }
-  int NextChannel() { return m_next_channel++ % kMixerChannels; }
+  // The sound libraries; only when available().
+  const AudioLibrary& lib() const { return *m_lib; }
 
  private:
   AudioSystem() {
+    m_lib = LoadAudioLibrary(m_reason);
+    if (m_lib == nullptr)
+      return;
+    const AudioLibrary& sdl = *m_lib;
     // The sound font is found without any setting by the user; an explicit SDL_SOUNDFONTS
     // still wins.
-    const bool font_given = SDL_getenv("SDL_SOUNDFONTS") != nullptr;
-    const bool font_here = SDL_RWops_exists(kSoundFont);
+    const bool font_given = std::getenv("SDL_SOUNDFONTS") != nullptr;
+    const bool font_here = FileReadable(kSoundFont);
     if (!font_given && font_here)
-      Mix_SetSoundFonts(kSoundFont);
+      sdl.SetSoundFonts(kSoundFont);
     // The program's own signal handling stays as it is.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      m_reason = std::string("Sound is off: ") + SDL_GetError();
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      m_reason = std::string("Sound is off: ") + sdl.GetError();
       return;
     }
-    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kChannelCount, kChunkSamples) != 0) {
-      m_reason = std::string("Sound is off: ") + Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl.Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    if (sdl.OpenAudio(kSampleRate, AUDIO_S16SYS, kChannelCount, kChunkSamples) != 0) {
+      m_reason = std::string("Sound is off: ") + sdl.GetError();
+      sdl.QuitSubSystem(SDL_INIT_AUDIO);
       return;
     }
     m_available = true;
-    Mix_AllocateChannels(kMixerChannels);
-    ApplyLoudnessToMixer();
-    Mix_ChannelFinished(&OnChannelFinished);
-    Mix_HookMusicFinished(&OnMusicFinished);
+    m_reason.clear();
+    sdl.AllocateChannels(kMixerChannels);
+    ApplyLoudnessToMixer(sdl);
+    sdl.ChannelFinished(&OnChannelFinished);
+    sdl.HookMusicFinished(&OnMusicFinished);
     bool decoder = false;
-    for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i) {
-      const std::string name = Mix_GetMusicDecoder(i);
+    for (int i = 0; i < sdl.GetNumMusicDecoders(); ++i) {
+      const std::string name = sdl.GetMusicDecoder(i);
       if (name == "FLUIDSYNTH" || name == "TIMIDITY" || name == "NATIVEMIDI")
         decoder = true;
     }
@@ -110,19 +136,23 @@ class AudioSystem {
       m_reason = "Music is off: no MIDI synthesiser or sound font";
   }
 
-  static bool SDL_RWops_exists(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr)
-      return false;
-    SDL_RWclose(file);
-    return true;
-  }
-
+  const AudioLibrary* m_lib = nullptr;
   bool m_available = false;
   bool m_midi = false;
   std::string m_reason;
-  int m_next_channel = 0;
 };
+
+const AudioLibrary& Lib() {
+  return AudioSystem::Get().lib();
+}
+
+// Channels are handed out without touching the audio system, so that creating a player costs
+// nothing until it plays.
+std::atomic<int> g_next_channel{0};
+
+// Loads held back until the first window has been painted (UI thread only).
+bool g_loads_held = false;
+std::vector<QPointer<MediaPlayer>> g_waiting_loads;
 
 }  // namespace
 
@@ -136,11 +166,33 @@ std::string AudioUnavailableReason() {
   return AudioSystem::Get().reason();
 }
 
-struct MediaPlayer::Impl {
+// A sound's bytes and what the mixer made of them, shared between the player and the worker
+// that decodes them: whoever lets go last frees the decoder. Streamed music reads from `bytes`
+// while it plays.
+struct SoundData {
+  std::vector<std::uint8_t> bytes;
   SoundKind kind = SoundKind::Sample;
-  std::vector<std::uint8_t> bytes;  // streamed music reads from here while it plays
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
+  std::string error;  // the decoder's text when it refused the file
+
+  ~SoundData() {
+    if (chunk != nullptr) {
+      // Freeing a chunk halts the channels that play it.
+      Lib().FreeChunk(chunk);
+    }
+    if (music != nullptr) {
+      // Freeing the music that plays halts it; another player's music plays on.
+      Lib().FreeMusic(music);
+    }
+  }
+};
+
+struct MediaPlayer::Impl {
+  SoundKind kind = SoundKind::Sample;
+  std::shared_ptr<SoundData> sound;  // the open sound (with sound output)
+  Mix_Chunk* chunk = nullptr;        // sound's sample, once decoded
+  Mix_Music* music = nullptr;        // sound's music, once decoded
   int channel = 0;
   unsigned serial = 0;          // number of the latest play started
   bool playing = false;         // started and neither ended, stopped nor closed
@@ -148,12 +200,16 @@ struct MediaPlayer::Impl {
   bool at_end = false;          // the last play reached its end
   bool notice_pending = false;  // the current play asked for a completion notice
   unsigned halts = 0;           // count of stops, closes and opens
+  bool loading = false;         // the sound is open but not decoded yet
+  bool load_begun = false;      // its decoding has been handed to a worker
+  unsigned load_ticket = 0;     // number of the latest load; older results are dropped
 
   // Marks `player` as owning its channel or the music stream for the current play.
   void Register(MediaPlayer* player) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    Slot& slot = music != nullptr ? registry.music : registry.channels[channel];
+    Slot& slot =
+        music != nullptr ? registry.music : registry.channels[static_cast<std::size_t>(channel)];
     slot = Slot{player, serial};
   }
 
@@ -161,14 +217,16 @@ struct MediaPlayer::Impl {
   static void Unregister(MediaPlayer* player, int channel) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    if (registry.channels[channel].player == player)
-      registry.channels[channel] = Slot{};
+    if (registry.channels[static_cast<std::size_t>(channel)].player == player)
+      registry.channels[static_cast<std::size_t>(channel)] = Slot{};
     if (registry.music.player == player)
       registry.music = Slot{};
   }
 
   // On the player's thread: play `serial` reached its end.
   static void Finished(MediaPlayer& player, unsigned serial) { player.Finished(serial); }
+  static void Loaded(MediaPlayer& player, unsigned ticket) { player.SoundLoaded(ticket); }
+  static void BeginLoad(MediaPlayer& player) { player.BeginLoad(); }
 
   // Another player took the one music stream: this one's music is over.
   static void LoseMusic(MediaPlayer& player) {
@@ -181,6 +239,20 @@ struct MediaPlayer::Impl {
     player.PostNotice(NotifyResult::Aborted);
   }
 };
+
+void HoldSoundLoads() {
+  g_loads_held = true;
+}
+
+void ReleaseSoundLoads() {
+  g_loads_held = false;
+  std::vector<QPointer<MediaPlayer>> waiting;
+  waiting.swap(g_waiting_loads);
+  for (const QPointer<MediaPlayer>& player : waiting) {
+    if (player != nullptr)
+      MediaPlayer::Impl::BeginLoad(*player);
+  }
+}
 
 namespace {
 
@@ -205,16 +277,68 @@ std::vector<std::uint8_t> ReadSoundFile(const std::string& path) {
   throw Error(platform::ReadProblemMessage(path, read, kMaxMediaFileBytes));
 }
 
+bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// Reads a wave file as the mixer will, without converting it: a file that the mixer would
+// refuse fails here, with the library's text, while the open is still running.
+void CheckWave(const std::vector<std::uint8_t>& bytes) {
+  const AudioLibrary& sdl = Lib();
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  SDL_RWops* source = sdl.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (sdl.LoadWAVFile_RW(source, 1, &spec, &buffer, &length) == nullptr)
+    throw Error(sdl.GetError());
+  sdl.FreeWAV(buffer);
+}
+
+// On a worker thread: opens the audio output if need be and decodes the sound: converts a
+// sample to the output's format (resampling takes milliseconds) or prepares the music (for
+// MIDI this loads the sound font, the slow part). Without sound output, or without a
+// synthesiser for MIDI, nothing is decoded and the player plays silently.
+void DecodeSound(SoundData& data) {
+  AudioSystem& audio = AudioSystem::Get();
+  if (!audio.available() || (data.kind == SoundKind::Midi && !audio.midi()))
+    return;
+  const AudioLibrary& sdl = audio.lib();
+  SDL_RWops* source = sdl.RWFromConstMem(data.bytes.data(), static_cast<int>(data.bytes.size()));
+  if (data.kind == SoundKind::Sample) {
+    data.chunk = sdl.LoadWAV_RW(source, 1);
+    if (data.chunk == nullptr)
+      data.error = sdl.GetError();
+    data.bytes = {};  // the chunk holds its own converted copy
+  } else {
+    data.music = sdl.LoadMUS_RW(source, 1);
+    if (data.music == nullptr)
+      data.error = sdl.GetError();
+  }
+}
+
 }  // namespace
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), m_impl(std::make_unique<Impl>()) {
-  m_impl->channel = AudioSystem::Get().NextChannel();
+  m_impl->channel = g_next_channel.fetch_add(1) % kMixerChannels;
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  registry.alive.insert(this);
 }
 
 MediaPlayer::~MediaPlayer() {
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.alive.erase(this);
+  }
   // No notice for a player that is going away.
   m_impl->notice_pending = false;
   CloseDevice();
+}
+
+bool MediaPlayer::IsLoading() const {
+  return m_impl->loading;
 }
 
 void MediaPlayer::SetNotify(bool notify) {
@@ -269,24 +393,91 @@ void MediaPlayer::Open() {
   std::vector<std::uint8_t> bytes = ReadSoundFile(m_file_name);
   CheckSoundHeader(bytes, m_file_name);
   impl.kind = SoundKindFor(m_file_name);
-  AudioSystem& audio = AudioSystem::Get();
-  if (audio.available() && impl.kind == SoundKind::Sample) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    impl.chunk = Mix_LoadWAV_RW(source, 1);
-    if (impl.chunk == nullptr)
-      throw Error(Mix_GetError());
-  } else if (audio.available() && (impl.kind == SoundKind::Music || audio.midi())) {
-    impl.bytes = std::move(bytes);
-    SDL_RWops* source = SDL_RWFromConstMem(impl.bytes.data(), static_cast<int>(impl.bytes.size()));
-    impl.music = Mix_LoadMUS_RW(source, 1);
-    if (impl.music == nullptr) {
-      impl.bytes.clear();
-      throw Error(Mix_GetError());
+  // Samples other than wave files are decoded at once; wave files are checked now and
+  // converted on a worker, and music is decoded there.
+  bool in_background = impl.kind != SoundKind::Sample;
+  if (impl.kind == SoundKind::Sample) {
+    AudioSystem& audio = AudioSystem::Get();
+    if (audio.available() && IsRiffWave(bytes)) {
+      CheckWave(bytes);
+      in_background = true;
+    } else if (audio.available()) {
+      SDL_RWops* source = Lib().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      Mix_Chunk* chunk = Lib().LoadWAV_RW(source, 1);
+      if (chunk == nullptr)
+        throw Error(Lib().GetError());
+      impl.sound = std::make_shared<SoundData>();
+      impl.sound->chunk = chunk;
+      impl.chunk = chunk;
     }
+  }
+  if (in_background) {
+    impl.sound = std::make_shared<SoundData>();
+    impl.sound->bytes = std::move(bytes);
+    impl.sound->kind = impl.kind;
+    impl.loading = true;
+    impl.load_begun = false;
+    ++impl.load_ticket;
   }
   // Without sound output (or without a synthesiser for MIDI) the player opens silent.
   impl.playing = impl.paused = impl.at_end = false;
   m_open = true;
+  if (impl.loading) {
+    if (g_loads_held) {
+      g_waiting_loads.emplace_back(this);
+    } else {
+      BeginLoad();
+    }
+  }
+}
+
+void MediaPlayer::BeginLoad() {
+  Impl& impl = *m_impl;
+  if (!m_open || !impl.loading || impl.load_begun)
+    return;
+  impl.load_begun = true;
+  std::shared_ptr<SoundData> data = impl.sound;
+  const unsigned ticket = impl.load_ticket;
+  MediaPlayer* player = this;
+  QThreadPool::globalInstance()->start([data, ticket, player] {
+    DecodeSound(*data);
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    if (registry.alive.count(player) == 0)
+      return;
+    // The result travels with the call; a player that is gone by then never sees it.
+    QMetaObject::invokeMethod(
+        player, [player, ticket, data] { MediaPlayer::Impl::Loaded(*player, ticket); },
+        Qt::QueuedConnection);
+  });
+}
+
+void MediaPlayer::SoundLoaded(unsigned ticket) {
+  Impl& impl = *m_impl;
+  // A load overtaken by Open, Close or a newer load changes nothing.
+  if (!m_open || !impl.loading || ticket != impl.load_ticket)
+    return;
+  impl.loading = false;
+  const std::string error = impl.sound->error;
+  if (!error.empty()) {
+    // As an Open that failed: the player is closed; a play that waited for it did not start.
+    PostNotice(NotifyResult::Failure);
+    CloseDevice();
+  } else {
+    impl.chunk = impl.sound->chunk;
+    impl.music = impl.sound->music;
+    if (impl.playing) {
+      // A Play came while the sound was loading: it starts now.
+      impl.playing = false;
+      if (impl.chunk != nullptr || impl.music != nullptr) {
+        StartFromBeginning();
+      } else {
+        impl.playing = true;  // silent
+      }
+    }
+  }
+  if (OnLoaded)
+    OnLoaded(*this, error);
 }
 
 void MediaPlayer::Play() {
@@ -306,8 +497,9 @@ void MediaPlayer::Play() {
   }
   if (impl.playing)
     return;  // goes on from where it is, now with the new notice request
-  if (impl.chunk == nullptr && impl.music == nullptr) {
-    // Silent: the play never ends by itself, so a looping tune does not spin.
+  if (impl.loading || (impl.chunk == nullptr && impl.music == nullptr)) {
+    // Still loading: it starts when the music is ready. Silent: the play never ends by
+    // itself, so a looping tune does not spin.
     impl.playing = true;
     return;
   }
@@ -316,12 +508,17 @@ void MediaPlayer::Play() {
     impl.playing = true;
     impl.Register(this);
     if (impl.chunk != nullptr) {
-      Mix_Resume(impl.channel);
+      Lib().Resume(impl.channel);
     } else {
-      Mix_ResumeMusic();
+      Lib().ResumeMusic();
     }
     return;
   }
+  StartFromBeginning();
+}
+
+void MediaPlayer::StartFromBeginning() {
+  Impl& impl = *m_impl;
   ++impl.serial;
   if (impl.music != nullptr) {
     // One music stream for the process: whoever had it loses it.
@@ -337,8 +534,11 @@ void MediaPlayer::Play() {
   }
   impl.Register(this);
   impl.playing = true;
-  const int started = impl.chunk != nullptr ? Mix_PlayChannel(impl.channel, impl.chunk, 0)
-                                            : Mix_PlayMusic(impl.music, 1);
+  const int started = impl.chunk != nullptr ? Lib().PlayChannel(impl.channel, impl.chunk, 0)
+                                            : Lib().PlayMusic(impl.music, 1);
+  if (started >= 0 && impl.music != nullptr) {
+    platform::MilestoneOnce("music-playing");
+  }
   if (started < 0) {
     // A failed play is silent but for its notice.
     impl.playing = false;
@@ -358,12 +558,12 @@ void MediaPlayer::Stop() {
     return;
   impl.playing = false;
   if (impl.chunk == nullptr && impl.music == nullptr)
-    return;
+    return;  // silent, or still loading: a later Play starts from the beginning
   impl.paused = true;
   if (impl.chunk != nullptr) {
-    Mix_Pause(impl.channel);
+    Lib().Pause(impl.channel);
   } else {
-    Mix_PauseMusic();
+    Lib().PauseMusic();
   }
 }
 
@@ -377,17 +577,16 @@ void MediaPlayer::CloseDevice() {
   ++impl.halts;
   PostNotice(NotifyResult::Aborted);
   Impl::Unregister(this, impl.channel);
-  if (impl.chunk != nullptr) {
-    Mix_HaltChannel(impl.channel);
-    Mix_FreeChunk(impl.chunk);
-    impl.chunk = nullptr;
-  }
-  if (impl.music != nullptr) {
-    // Freeing the music that plays halts it; another player's music plays on.
-    Mix_FreeMusic(impl.music);
-    impl.music = nullptr;
-  }
-  impl.bytes.clear();
+  if (impl.chunk != nullptr)
+    Lib().HaltChannel(impl.channel);
+  // The decoder goes with the last holder of the sound: now, or when a load still running
+  // for it ends.
+  impl.chunk = nullptr;
+  impl.music = nullptr;
+  impl.sound.reset();
+  impl.loading = false;
+  impl.load_begun = false;
+  ++impl.load_ticket;
   impl.playing = impl.paused = impl.at_end = false;
   m_open = false;
 }

@@ -12,17 +12,27 @@ namespace tw::media {
 enum class NotifyResult { None, Successful, Superseded, Aborted, Failure };
 
 // True when the sound output could be opened; when false, players still open and check files
-// but play nothing. Initialises the audio system on first call (UI thread only).
+// but play nothing. Loads the sound libraries and initialises the audio system on first call
+// (from any thread; nothing does so before sound is first needed).
 bool AudioAvailable();
 // True when MIDI music can be heard: sound output and a General MIDI sound font.
 bool MidiAvailable();
 // One line saying why sound or music is off, for the banner; empty when both work.
 std::string AudioUnavailableReason();
 
+// While held, sounds and music that players open wait before they are decoded: the program
+// holds them from its start until its first window has been painted, so that the first picture
+// never shares the processor with a sound font. Releasing starts the waiting loads. UI thread
+// only.
+void HoldSoundLoads();
+void ReleaseSoundLoads();
+
 // A small media-control player: one file open at a time, played asynchronously, with a
 // completion notice delivered on the thread the player lives in (the UI thread). The device
 // is chosen by the file's extension: sampled sound (WAV, VOC, ...) plays on a mixer channel,
-// MIDI and other music through the mixer's music stream.
+// MIDI and other music through the mixer's music stream. Music (with its sound font) and wave
+// files (converted to the output's rate) are decoded on a worker thread after Open; a Play
+// before that has finished starts the sound then.
 class MediaPlayer : public QObject {
   Q_OBJECT
 
@@ -44,6 +54,9 @@ class MediaPlayer : public QObject {
   // Closes what was open, then opens FileName. Throws tw::Error with the audio library's text
   // when the file cannot be opened; the player then stays closed. The file is read and its
   // header checked even without sound output, so a missing or broken file fails the same way.
+  // Music and wave files are then decoded in the background (IsLoading): when the decoder
+  // refuses one, the player closes, a pending play is notified as Failure and OnLoaded gets the
+  // library's text.
   void Open();
   // Plays from the current position (from the start when AutoRewind and at the end). Throws
   // "No MCI device open" when nothing is open; a failed start is silent.
@@ -56,6 +69,8 @@ class MediaPlayer : public QObject {
   void Close();
 
   bool IsOpen() const { return m_open; }
+  // True from the Open of music or a wave file until its background decoding has finished.
+  bool IsLoading() const;
   // The result of the last completion notice.
   NotifyResult NotifyValue() const { return m_notify_value; }
 
@@ -63,6 +78,10 @@ class MediaPlayer : public QObject {
   // notified once: Successful at its natural end, Superseded by a later Play, Aborted by Stop,
   // Close or Open, Failure when it could not start.
   std::function<void(MediaPlayer&)> OnNotify;
+  // Called on the UI thread when the background decoding of the sound that is open has ended:
+  // `error` is empty when it can be played (or the player is silent), else the decoder's text
+  // (the player is then closed). Not called for loads overtaken by Open, Close or destruction.
+  std::function<void(MediaPlayer&, const std::string& error)> OnLoaded;
 
   struct Impl;
 
@@ -74,6 +93,12 @@ class MediaPlayer : public QObject {
   // The end of play number `serial`, reported from the audio thread.
   void Finished(unsigned serial);
   void CloseDevice();
+  // Starts the current play from the beginning of what is loaded.
+  void StartFromBeginning();
+  // Hands the open sound to a worker thread for decoding.
+  void BeginLoad();
+  // On the UI thread: the background load number `ticket` has ended.
+  void SoundLoaded(unsigned ticket);
 
   std::string m_file_name;
   bool m_auto_rewind = true;

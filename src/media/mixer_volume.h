@@ -21,11 +21,14 @@ inline constexpr int kLoudnessStep = 10;
 void SetLoudness(const Loudness& loudness);
 const Loudness& CurrentLoudness();
 
-// A share (0 .. 1) of the music's level that another part of the program takes away for a
-// while (speech over music); 1 gives the music its whole level back.
+// The share (0 .. 1) of the music's level that plays while another part of the program turns
+// the music down (speech over music); 1 gives the music its whole level back. Applied once
+// the output is open, like the loudness.
 void SetMusicShare(double share);
 
-// Applies the kept loudness to the mixer; the audio system calls it once the output is open.
-void ApplyLoudnessToMixer();
+struct AudioLibrary;
+// Applies the kept loudness through `mixer`, and every later change too; the audio system
+// calls it once the output is open. `mixer` must live as long as the program.
+void ApplyLoudnessToMixer(const AudioLibrary& mixer);
 
 }  // namespace tw::media

@@ -62,6 +62,46 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) 
   throw Error("Unknown picture file extension");
 }
 
+QRect ShownPart(const QSize& whole, const QSize& view) {
+  // The picture's top-left corner in the view, as the view centres it.
+  const int left = (view.width() - whole.width()) / 2;
+  const int top = (view.height() - whole.height()) / 2;
+  return QRect(-left, -top, view.width(), view.height()) & QRect(QPoint(0, 0), whole);
+}
+
+namespace {
+
+ShownPicture ShowJpeg(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const QSize& view) {
+  JpegPart part =
+      DecodeJpegPart(*bytes, [&view](const QSize& whole) { return ShownPart(whole, view); });
+  ShownPicture shown;
+  shown.whole_size = part.whole_size;
+  shown.origin = part.origin;
+  shown.image = std::move(part.image);
+  if (shown.image.size() != shown.whole_size) {
+    shown.jpeg = std::move(bytes);
+  }
+  return shown;
+}
+
+}  // namespace
+
+ShownPicture LoadPictureFor(const std::string& path, const QSize& view) {
+  const PictureFormat format = PictureFormatFor(PictureExtension(path));
+  if (format != PictureFormat::Jpeg || view.isEmpty()) {
+    QImage image = LoadPicture(path);
+    ShownPicture shown;
+    shown.whole_size = image.size();
+    shown.image = std::move(image);
+    return shown;
+  }
+  return ShowJpeg(std::make_shared<const std::vector<std::uint8_t>>(ReadMediaFile(path)), view);
+}
+
+ShownPicture ReshowPicture(const ShownPicture& shown, const QSize& view) {
+  return ShowJpeg(shown.jpeg, view);
+}
+
 QImage LoadPicture(const std::string& path) {
   // The extension is judged first, so a missing file of an unknown kind reports the kind.
   const PictureFormat format = PictureFormatFor(PictureExtension(path));

@@ -131,10 +131,14 @@ QImage BuiltinPicture(std::string_view name) {
     if (!SameName(name, kNames[i])) {
       continue;
     }
+    // Drawn once: an empty skin asks for a face for each of its 26 buttons.
+    static const QImage kFace = ButtonFace();
+    static const QImage kItem = ItemPicture();
+    static const QImage kWarning = WarningIcon();
     if (i < kButtonFaceCount) {
-      return ButtonFace();
+      return kFace;
     }
-    return kNames[i] == "ITEM" ? ItemPicture() : WarningIcon();
+    return kNames[i] == "ITEM" ? kItem : kWarning;
   }
   return QImage();
 }

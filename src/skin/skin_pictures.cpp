@@ -2,6 +2,11 @@
 
 #include <QPalette>
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace tw::skin {
 namespace {
@@ -19,12 +24,57 @@ bool HasEndMarker(std::span<const std::uint8_t> bytes) {
   return false;
 }
 
-QImage Decode(std::span<const std::uint8_t> bytes, const char* format) {
+QImage DecodeOnce(std::span<const std::uint8_t> bytes, const char* format) {
   QImage image;
   if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), format)) {
     return QImage();
   }
   return image;
+}
+
+// Pictures decoded lately, by their bytes. Every load applies the skin it replaces once more
+// before the new one, so a replay, or another game with the same skin, would otherwise decode
+// every picture of the skin twice. A skin has about thirty pictures; a few skins' worth is kept.
+class RecentPictures {
+ public:
+  QImage Decode(std::span<const std::uint8_t> bytes, const char* format) {
+    const std::size_t hash = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    {
+      std::lock_guard lock(m_mutex);
+      for (const Entry& e : m_entries) {
+        if (e.hash == hash && std::string_view(e.format) == format &&
+            e.bytes.size() == bytes.size() &&
+            std::equal(bytes.begin(), bytes.end(), e.bytes.begin())) {
+          return e.image;  // shared, not copied, until someone paints on it
+        }
+      }
+    }
+    QImage image = DecodeOnce(bytes, format);
+    std::lock_guard lock(m_mutex);
+    if (m_entries.size() >= kMaxEntries) {
+      m_entries.pop_front();
+    }
+    m_entries.push_back(
+        Entry{hash, format, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), image});
+    return image;
+  }
+
+ private:
+  static constexpr std::size_t kMaxEntries = 128;
+  struct Entry {
+    std::size_t hash;
+    const char* format;
+    std::vector<std::uint8_t> bytes;
+    QImage image;
+  };
+  std::mutex m_mutex;
+  std::deque<Entry> m_entries;
+};
+
+QImage Decode(std::span<const std::uint8_t> bytes, const char* format) {
+  static RecentPictures recent;
+  return recent.Decode(bytes, format);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "formats/cipher.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <array>
 #include <cstdint>
@@ -201,6 +202,69 @@ TEST(EncipherStream, EmptyTextIsOneZeroBlock) {
   EXPECT_EQ(EcbDecipher(cipher, envelope), Bytes(8, 0));
   EXPECT_TRUE(Decipher(cipher, envelope).empty());
 }
+
+// ---- Large games, split over the cores -----------------------------------------------------
+
+// Pseudo-random bytes, so that no two blocks of a large text are alike.
+Bytes NoiseBytes(std::size_t size) {
+  Bytes bytes(size);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& b : bytes) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(state >> 24);
+  }
+  return bytes;
+}
+
+// The blocks as one OpenSSL context over the whole text gives them, block after block.
+Bytes OneContextEcb(const TLb3DES& cipher, const Bytes& plain_blocks) {
+  Bytes out(plain_blocks.size());
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  int written = 0;
+  EVP_EncryptInit_ex(ctx, EVP_des_ede_ecb(), nullptr, cipher.GetKey().data(), nullptr);
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  EVP_EncryptUpdate(ctx, out.data(), &written, plain_blocks.data(),
+                    static_cast<int>(plain_blocks.size()));
+  EVP_CIPHER_CTX_free(ctx);
+  return out;
+}
+
+// Sizes around the size where the work is split, and uneven ones whose parts differ in length.
+class LargeText : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(LargeText, IsTheSameBytesAsOneContext) {
+  TLb3DES cipher;
+  cipher.DeriveKey(kGamePassphrase);
+  const Bytes plain = NoiseBytes(GetParam());
+  const Bytes envelope = Encipher(cipher, plain);
+  const std::size_t full = plain.size() / 8 * 8;
+  ASSERT_EQ(envelope.size(), full + 8);
+  EXPECT_TRUE(std::equal(
+      envelope.begin(), envelope.begin() + static_cast<std::ptrdiff_t>(full),
+      OneContextEcb(cipher, Bytes(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(full)))
+          .begin()));
+  Bytes out = {0x42};  // deciphering appends
+  cipher.DecipherStream(envelope, out);
+  ASSERT_EQ(out.size(), plain.size() + 1);
+  EXPECT_EQ(out[0], 0x42);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin() + 1));
+}
+
+TEST_P(LargeText, BadFinalCountFailsAndKeepsTheOutput) {
+  TLb3DES cipher;
+  cipher.DeriveKey(kGamePassphrase);
+  Bytes envelope = Encipher(cipher, NoiseBytes(GetParam()));
+  const Bytes bad_final = EcbEncipher(cipher, {1, 2, 3, 4, 5, 6, 7, 9});
+  std::copy(bad_final.begin(), bad_final.end(), envelope.end() - 8);
+  Bytes out = {0x42};
+  EXPECT_THROW(cipher.DecipherStream(envelope, out), ECipherException);
+  EXPECT_EQ(out, Bytes{0x42});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeText,
+                         testing::Values(256 * 1024 - 9, 256 * 1024 - 8, 256 * 1024,
+                                         1024 * 1024 + 5, 3 * 1024 * 1024 + 7 * 8 + 3),
+                         [](const auto& row) { return "bytes_" + std::to_string(row.param); });
 
 // ---- The built-in key ----------------------------------------------------------------------
 

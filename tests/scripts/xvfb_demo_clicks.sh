@@ -90,11 +90,12 @@ expect_picture() {  # expect_picture NAME FILE
     cp "$work/screen.png" "${TW_XVFB_KEEP:-$work}/$1.png" 2>/dev/null || true
   fi
 }
-# The loudest sample of the disk driver's output (signed 16-bit).
+# The loudest sample of the disk driver's output (signed 16-bit); no file yet is silence (the
+# sound output is opened only when something is to be heard).
 loudest() {  # loudest FILE
   python3 -c '
-import array, sys
-data = open(sys.argv[1], "rb").read()
+import array, os, sys
+data = open(sys.argv[1], "rb").read() if os.path.exists(sys.argv[1]) else b""
 samples = array.array("h", data[: len(data) // 2 * 2])
 print(max((abs(s) for s in samples), default=0))' "$1"
 }

@@ -65,6 +65,22 @@ TEST(SkinDecode, EmptyAndZeroFilledBytesFail) {
   EXPECT_TRUE(DecodeSkinJpeg(bytes).isNull());
 }
 
+// Pictures decoded lately are handed out again for the same bytes (a load applies the old
+// skin once more before the new one); other bytes, even of the same length, never get them.
+TEST(SkinDecode, SameBytesGiveTheirOwnPictureAgain) {
+  const auto red = Fixture("button_red_30x20.jpg");
+  const auto blue = Fixture("button_blue_30x20.jpg");
+  const QImage first = DecodeSkinJpeg(red);
+  const QImage other = DecodeSkinJpeg(blue);
+  const QImage again = DecodeSkinJpeg(red);
+  EXPECT_EQ(again, first);
+  EXPECT_NE(other.pixel(15, 10), first.pixel(15, 10));
+  auto changed = red;
+  changed[changed.size() / 2] ^= 0x01;  // the same length, one bit of the scan differs
+  EXPECT_NE(DecodeSkinJpeg(changed).cacheKey(), first.cacheKey());
+  EXPECT_TRUE(DecodeSkinBmp(red).isNull()) << "the same bytes as another format";
+}
+
 TEST(ColourNames, FiftyTwoDistinctNames) {
   EXPECT_EQ(ColourNames().size(), 52u);
   std::set<std::string> lower;

@@ -87,9 +87,7 @@ GetRequest ParseGetArguments(const std::vector<std::string>& args) {
 }
 
 formats::TMemIniFile LoadModel(const std::string& path) {
-  formats::TMemIniFile model;
-  model.SetStrings(LoadGameLines(path));
-  return model;
+  return LoadGameModel(path);
 }
 
 void PrintLine(const std::string& text) {

@@ -89,7 +89,10 @@ void WriteOutput(const std::string& name, const std::vector<std::uint8_t>& bytes
   }
 }
 
-formats::TStringList LoadGameLines(const std::string& path) {
+namespace {
+
+// The script's bytes: a game file deciphered, any other file as it is.
+std::vector<std::uint8_t> ReadScript(const std::string& path) {
   std::vector<std::uint8_t> bytes = ReadInput(path);
   if (HasGameExtension(path)) {
     formats::TLb3DES cipher;
@@ -98,9 +101,21 @@ formats::TStringList LoadGameLines(const std::string& path) {
     cipher.DecipherStream(bytes, plain);
     bytes = std::move(plain);
   }
+  return bytes;
+}
+
+}  // namespace
+
+formats::TStringList LoadGameLines(const std::string& path) {
   formats::TStringList lines;
-  lines.LoadFromStream(bytes);
+  lines.LoadFromStream(ReadScript(path));
   return lines;
+}
+
+formats::TMemIniFile LoadGameModel(const std::string& path) {
+  formats::TMemIniFile model;
+  model.SetText(ReadScript(path));
+  return model;
 }
 
 }  // namespace tw::tool

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
 
 namespace tw::tool {
@@ -28,5 +29,9 @@ std::string GameNameFromArgument(const std::string& argument);
 // The lines of a game script as the player reads them: a game file is deciphered first, any
 // other file is taken as plain INI text. Throws what reading or deciphering throws.
 formats::TStringList LoadGameLines(const std::string& path);
+
+// The model of a game script as the player builds it (LoadGameLines, parsed), without the
+// line list in between. Throws what reading or deciphering throws.
+formats::TMemIniFile LoadGameModel(const std::string& path);
 
 }  // namespace tw::tool

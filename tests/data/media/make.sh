@@ -20,6 +20,13 @@ cp hall.bmp hall.png      # a picture whose extension no loader takes
 cp hall.bmp hall          # no extension at all
 cp hall.jpg HALL.JPEG     # the extension is compared without regard to case
 
+# A photograph-like picture larger than the picture frame, in the usual 4:2:0 sampling,
+# baseline and progressive, and the baseline one cut off after two thirds: of such a picture
+# only the part that shows is decoded, and the cut must still fail.
+convert -seed 7 -size 320x240 plasma:red-blue -quality 85 -sampling-factor 2x2 wide.jpg
+convert wide.jpg -quality 85 -sampling-factor 2x2 -interlace JPEG wide_progressive.jpg
+head -c $(($(stat -c %s wide.jpg) * 2 / 3)) wide.jpg > wide_cut.jpg
+
 # Damaged files, named after the fault they carry.
 head -c 300 progressive.jpg > truncated.jpg
 printf 'BM this is not a bitmap' > not_a_bitmap.bmp
