@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
+#include <cstdlib>
 
 #include <string>
 
@@ -60,6 +62,38 @@ TEST_F(StillImagePart, LooksAsTheWholePictureCentred) {
   image.resize(300, 230);  // shows more than was decoded
   EXPECT_EQ(Shown(image), Expected(whole, image.size()));
   image.resize(400, 300);  // shows it all, with a margin
+  EXPECT_EQ(Shown(image), Expected(whole, image.size()));
+}
+
+// Zoomed, the widget shows less of the picture, larger: the part decoded is that part, drawn
+// as the whole picture would be drawn at that zoom; back at 100 % the widget shows more again.
+TEST_F(StillImagePart, ZoomedLooksAsTheWholePictureZoomed) {
+  const QImage whole = media::LoadPicture(kData + "wide.jpg");  // 320x240
+  StillImage image;
+  image.resize(202, 122);
+  image.SetZoom(200);
+  image.LoadFromFile(kData + "wide.jpg");
+  EXPECT_LT(image.Picture().width() * image.Picture().height(), 320 * 240) << "a part only";
+  QImage expected(image.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint((202 - 640) / 2, (122 - 480) / 2), QSize(640, 480)), whole);
+  }
+  const QImage shown = Shown(image);
+  int worst = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb a = shown.pixel(x, y);
+      const QRgb b = expected.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  }
+  EXPECT_LE(worst, 2) << "the part's edges are smoothed as the whole picture's inside";
+
+  image.SetZoom(100);
   EXPECT_EQ(Shown(image), Expected(whole, image.size()));
 }
 
