@@ -23,7 +23,7 @@ max_time=${MAX_TIME:-7200}
 line_coverage=${LINE_COVERAGE:-0}
 
 all_targets=(zip_reader ini cipher save_file path_resolver sound_check metafile picture
-  gif_animation item_icon skin game)
+  gif_animation item_icon skin game settings)
 
 summary_only=0
 if [ "${1:-}" = "--summary" ]; then
@@ -66,7 +66,7 @@ build_targets() {
 make_seeds() {
   local seed=$logs/seed.new.$$ tool=$build/tools/talewright-tool
   rm -rf "$seed"
-  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,game}
+  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,game,settings}
   copy() {  # copy DEST FILES...: each file under "<its folder>-<its name>"
     local dest=$1
     shift

@@ -16,12 +16,18 @@ packages=(
   libseccomp-dev  # the metafile decoder process shuts itself off from files and the network
   # windows
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  # the player's own speech: Qt TextToSpeech (its CMake files need the QML integration's),
+  # the speech-dispatcher plug-in and a Polish voice
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher
+  speech-dispatcher-espeak-ng
   # sound and music
   libsdl2-dev libsdl2-mixer-dev libfluidsynth3 timgm6mb-soundfont
   # fonts that the skins' fonts fall back to
   fontconfig fonts-dejavu fonts-liberation
   # desktop tests and integration
   xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
+  # the screen-reader test: a session bus, the accessibility bus and its Python bindings
+  dbus at-spi2-core python3-pyatspi
   # the Debian package (scripts/make-deb.sh) and its checks: build, lint, metadata, manual
   # pages, shell completion
   debhelper dpkg-dev lintian appstream man-db bash-completion

@@ -3,11 +3,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/accessible_roles.h"
+
 namespace tw::app {
 
 AnimatedImage::AnimatedImage(QWidget* parent) : QWidget(parent) {
   m_timer.setSingleShot(true);
   connect(&m_timer, &QTimer::timeout, this, &AnimatedImage::ShowNextFrame);
+  // Our role (a picture) must be known before the first accessibility event makes the
+  // interface.
+  InstallAccessibleRoles();
+  setAccessibleName(PictureName({}));
 }
 
 AnimatedImage::~AnimatedImage() = default;
@@ -15,6 +21,8 @@ AnimatedImage::~AnimatedImage() = default;
 void AnimatedImage::LoadFromFile(const std::string& path) {
   Clear();
   m_animation = std::make_unique<media::GifAnimation>(media::LoadGifAnimation(path));
+  // Screen readers name the animation by its file.
+  setAccessibleName(PictureName(path));
   update();
   if (m_animation->FrameCount() >= 2)
     m_timer.start(m_animation->DelayMs(0));
@@ -23,6 +31,7 @@ void AnimatedImage::LoadFromFile(const std::string& path) {
 void AnimatedImage::Clear() {
   m_timer.stop();
   m_animation.reset();
+  setAccessibleName(PictureName({}));
   update();
 }
 

@@ -86,6 +86,14 @@ QString HelpWindow::GuideHtml() {
   html += QStringLiteral("<h3>Polecenia menu</h3><p>") +
           Escaped("Menu otwiera przycisk menu u góry okna gry albo klawisz F10.") +
           QStringLiteral("</p>") + Table(kMenuCommands);
+  html += QStringLiteral("<h3>Gra bez wzroku i bez myszy</h3><p>") +
+          Escaped(
+              "Po każdym ruchu fokus staje na pierwszym możliwym ruchu, a czytnik ekranu "
+              "(na przykład Orca) czyta tekst miejsca i możliwe ruchy. Tab przechodzi między "
+              "ruchami, inwentarzem i przyciskiem menu. Kto nie używa czytnika ekranu, włącza "
+              "mowę programu klawiszem Ctrl+T. Historia gry (Ctrl+H) pozwala przeczytać "
+              "jeszcze raz wszystko, co się wydarzyło.") +
+          QStringLiteral("</p>");
   html += QStringLiteral("<h3>Skąd dźwięk</h3><p>") +
           Escaped(
               "Dźwięki i muzyka w tle grają na domyślnym urządzeniu dźwiękowym (przez SDL). "

@@ -1,9 +1,12 @@
 #include "app/image_button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include "app/focus_visibility.h"
 
 namespace tw::app {
 
@@ -71,6 +74,14 @@ void ImageButton::paintEvent(QPaintEvent* /*event*/) {
   if (!picture.isNull()) {
     painter.drawImage(QPoint(0, 0), picture);
   }
+  if (hasFocus() && FocusVisibility::KeyboardInUse()) {
+    // Black outside, white inside: the ring shows on any picture.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
 }
 
 void ImageButton::enterEvent(QEnterEvent* event) {
@@ -90,6 +101,24 @@ void ImageButton::leaveEvent(QEvent* event) {
 void ImageButton::mousePressEvent(QMouseEvent* event) {
   // A press changes no picture; the base class only tracks the button state for the click.
   QAbstractButton::mousePressEvent(event);
+}
+
+void ImageButton::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    event->accept();
+    if (!event->isAutoRepeat()) {
+      click();
+    }
+    return;
+  }
+  if (plain && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  // Digits and arrows press the action buttons of the window, which hears them from here;
+  // the base class would take the arrows to move the focus.
+  event->ignore();
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {

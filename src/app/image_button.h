@@ -6,9 +6,12 @@
 namespace tw::app {
 
 // The picture-only button of the main window: a normal picture, a hover picture and a release
-// picture, and the one it shows. It has no text, takes no focus, carries no tooltip and shows
-// the hand cursor; its size is always the size of the picture it draws. `clicked` is emitted
-// on a left click of an enabled button, before the release drawing.
+// picture, and the one it shows. It has no text, carries no tooltip and shows the hand
+// cursor; its size is always the size of the picture it draws. `clicked` is emitted on a left
+// click of an enabled button, before the release drawing. It takes no focus unless its owner
+// gives it a focus policy; then Enter, Return and Space press it, every other key goes on to
+// its parent, and a ring is drawn inside it while it has the focus and the keyboard is in use
+// (FocusVisibility), never for the mouse.
 class ImageButton : public QAbstractButton {
   Q_OBJECT
 
@@ -38,6 +41,7 @@ class ImageButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Makes `picture` the drawn one and resizes the button to it.

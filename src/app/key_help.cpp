@@ -19,11 +19,22 @@ constexpr KeyHelp kKeys[] = {
     {"F5", "zapisuje grę w miejscu, w którym jesteś (każda gra ma jeden taki zapis)"},
     {"F9", "wraca do zapisanej gry: do zapisanego miejsca, z jego punktami i przedmiotami"},
     {"Ctrl+Z", "cofa ostatni ruch; ruch po ruchu można cofnąć się aż do początku gry"},
-    {"Esc", "zamyka okno pomocy, okno Readme, informacje o grze i okno \u201eO programie\u201d"},
+    {"F2", "powtarza tekst bieżącego miejsca i możliwe ruchy (czytnikowi ekranu i mową programu)"},
+    {"F3", "odczytuje inwentarz z opisami przedmiotów i przenosi do niego fokus"},
+    {"Ctrl+T", "włącza i wyłącza mowę programu (czyta każde miejsce, ruchy i komunikaty)"},
+    {"Ctrl+], Ctrl+[", "mowa szybciej, mowa wolniej"},
+    {"Ctrl+Shift+T", "następny głos mowy"},
+    {"Ctrl+H",
+     "otwiera historię gry: teksty miejsc, wybrane ruchy, komunikaty i wynik; można ją "
+     "skopiować, zapisać jako plik tekstowy i powiększyć czcionkę"},
+    {"Esc",
+     "zamyka okno pomocy, okno Readme, historię gry, informacje o grze i okno "
+     "\u201eO programie\u201d"},
     {"Alt+F4",
      "zamyka okno; zamknięcie okna gry albo okna powitalnego kończy program, innych okien nie"},
     {"Tab, Shift+Tab, spacja, Enter",
-     "w oknie powitalnym przechodzą między przyciskami i naciskają wybrany"},
+     "przechodzą między przyciskami (w oknie gry: ruchy, inwentarz, przycisk menu) i naciskają "
+     "wybrany"},
 };
 
 }  // namespace

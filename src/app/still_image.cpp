@@ -2,16 +2,24 @@
 
 #include <QPainter>
 
+#include "app/accessible_roles.h"
 #include "media/picture.h"
 
 namespace tw::app {
 
-StillImage::StillImage(QWidget* parent) : QWidget(parent) {}
+StillImage::StillImage(QWidget* parent) : QWidget(parent) {
+  // Our role (a picture) must be known before the first accessibility event makes the
+  // interface.
+  InstallAccessibleRoles();
+  setAccessibleName(PictureName({}));
+}
 
 void StillImage::LoadFromFile(const std::string& path) {
   // Decoded whole before anything changes: a failure leaves the old picture in place.
   QImage picture = media::LoadPicture(path);
   m_picture = std::move(picture);
+  // Screen readers name the picture by its file.
+  setAccessibleName(PictureName(path));
   update();
 }
 

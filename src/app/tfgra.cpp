@@ -25,8 +25,10 @@
 #include "app/item_icon.h"
 #include "app/long_lines.h"
 #include "app/menu_look.h"
+#include "app/player_aids.h"
 #include "app/readme_viewer.h"
 #include "app/screen_fit.h"
+#include "app/settings.h"
 #include "app/still_image.h"
 #include "app/tfabout.h"
 #include "app/tfautor.h"
@@ -127,6 +129,9 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
 
   CreateControls();
   CreateMenu();
+  m_settings = std::make_unique<Settings>(Settings::LoadUserSettings());
+  // Before the buttons' handlers: the aids hear of an action before the move it starts.
+  m_aids = std::make_unique<PlayerAids>(*this, *m_settings);
   ConnectButtons();
   Mask = std::make_unique<WindowMask>(this);
   Mask->SetActive(false);
@@ -363,6 +368,7 @@ void TFGra::ShowBanner(const QString& text) {
   if (!MessTim->isActive()) {
     MessTim->start();
   }
+  m_aids->BannerShown(text);
 }
 
 void TFGra::MessTimTimer() {
@@ -435,6 +441,13 @@ void TFGra::keyPressEvent(QKeyEvent* event) {
   event->accept();
   // The same path as a mouse click: the guarded click handler of the button.
   button->click();
+}
+
+bool TFGra::focusNextPrevChild(bool next) {
+  if (m_aids != nullptr && m_aids->NodePending()) {
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
 }
 
 ImageButton* TFGra::ButtonForKey(int key) const {
@@ -528,6 +541,7 @@ void TFGra::SetText(const std::vector<std::string>& lines) {
   }
   // A line too long to lay out quickly reaches the box cut into shorter lines.
   Op1->setPlainText(WithLongLinesCut(text.join(QLatin1Char('\n'))));
+  m_aids->NodeTextShown(Op1->toPlainText());
 }
 
 void TFGra::SelectPicturePage(engine::PicturePage page) {
@@ -577,6 +591,8 @@ void TFGra::StopMusic() {
 }
 
 void TFGra::SelectActionPage(engine::ActionPage page) {
+  // Told first: the page that goes may take the focused button with it.
+  m_aids->ActionPageSelected();
   PC1->setCurrentWidget(m_action_pages[page]);
 }
 
@@ -593,10 +609,10 @@ void TFGra::SetChoiceLabel(int index, const std::string& text) {
   QLabel* label = labels[index - 1];
   label->setText(ShortFromWin1250(text));
   label->adjustSize();
-  // Screen readers announce the choice by its label.
+  // Screen readers announce the choice by its number and label.
   buttons[index - 1]->setAccessibleName(
       text.empty() ? QStringLiteral("Wybór %1").arg(index)
-                   : QStringLiteral("Wybór %1: %2").arg(index).arg(label->text()));
+                   : QStringLiteral("%1: %2").arg(index).arg(label->text()));
 }
 
 void TFGra::ClearInventory() {
@@ -611,6 +627,11 @@ void TFGra::AddInventoryEntry(const std::string& caption, const std::string& ico
       new QListWidgetItem(QIcon(QPixmap::fromImage(ImList.back())), ShortFromWin1250(caption));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   item->setData(Qt::UserRole, ShortFromWin1250(description));
+  if (!description.empty()) {
+    // The item's description, for the mouse and for screen readers.
+    item->setToolTip(ShortFromWin1250(description));
+    item->setData(Qt::AccessibleDescriptionRole, ShortFromWin1250(description));
+  }
   item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));
   LP->addItem(item);
 }
@@ -622,19 +643,24 @@ void TFGra::RemoveInventoryEntry(int index) {
 }
 
 void TFGra::ShowBanner(const std::string& text) {
+  m_aids->GameMessage(ShortFromWin1250(text));
   ShowBanner(ShortFromWin1250(text));
 }
 
 void TFGra::ShowInformation(const std::string& text) {
+  m_aids->InformationShown(ShortFromWin1250(text));
   ShowInformationBox(this, ShortFromWin1250(text));
 }
 
 bool TFGra::AskYesNo(const std::string& text) {
+  m_aids->QuestionAsked(ShortFromWin1250(text));
   return AskYesNoBox(this, ShortFromWin1250(text));
 }
 
 void TFGra::SetCaption(const std::string& caption) {
   setWindowTitle(ShortFromWin1250(caption));
+  // The loader sets the caption once per game started: a new play-through.
+  m_aids->PlayStarted(windowTitle());
 }
 
 void TFGra::SetMainWindowVisible(bool visible) {

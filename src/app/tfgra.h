@@ -35,7 +35,9 @@ class AnimatedImage;
 class DragStrip;
 class HelpWindow;
 class ImageButton;
+class PlayerAids;
 class ReadmeViewer;
+class Settings;
 class StillImage;
 class TFAbout;
 class TFAutor;
@@ -79,6 +81,10 @@ class TFGra : public QWidget, public engine::Stage {
   void SetHelpWindow(HelpWindow* help) { m_help = help; }
 
   engine::Game& GameSession() { return *m_game; }
+  // Play by ear and keyboard: focus and announcements, speech, the text history, their keys.
+  PlayerAids& Aids() { return *m_aids; }
+  // The player's settings, kept between runs.
+  Settings& UserSettings() { return *m_settings; }
 
   // The item placeholder picture (32 x 32) used for items without a usable icon.
   const QImage& ItemPlaceholder() const { return m_item_placeholder; }
@@ -194,6 +200,8 @@ class TFGra : public QWidget, public engine::Stage {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // While a node is being shown the focus waits for its first action (PlayerAids).
+  bool focusNextPrevChild(bool next) override;
   // The Menu key may arrive as a keyboard context-menu request: it opens the menu.
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -226,6 +234,8 @@ class TFGra : public QWidget, public engine::Stage {
   EnumArray<engine::ActionPage, QWidget*, engine::kActionPageCount> m_action_pages;
   EnumArray<engine::ActionButton, ImageButton*, engine::kActionButtonCount> m_action_buttons;
 
+  std::unique_ptr<Settings> m_settings;
+  std::unique_ptr<PlayerAids> m_aids;
   std::unique_ptr<engine::Game> m_game;
   TFWelcome* m_welcome = nullptr;
   TFAutor* m_autor = nullptr;

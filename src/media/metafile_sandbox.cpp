@@ -299,7 +299,12 @@ std::string DefaultMetafileHelperPath() {
       configured != nullptr && *configured != '\0') {
     return configured;
   }
-  return platform::ExecutableDirectory() + kHelperName;
+  // Beside the player in the build tree; installed, in the program's own libexec folder,
+  // which lies at the same place relative to the player wherever the prefix is.
+  const std::string beside = platform::ExecutableDirectory() + kHelperName;
+  if (platform::FileExists(beside))
+    return beside;
+  return platform::ExecutableDirectory() + TW_METAFILE_HELPER_FROM_BINDIR + "/" + kHelperName;
 }
 
 namespace {

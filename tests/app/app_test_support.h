@@ -6,6 +6,7 @@
 //   when QT_QPA_PLATFORM is unset). Tests use gtest_main; no test defines its own main.
 // - Modal boxes and dialogs of the main window go through tw::app::RunModal; a test installs a
 //   ModalScript, which records every box and answers it from a queue, so nothing blocks.
+// - The player's settings live in a private folder ($XDG_CONFIG_HOME) made for the test program.
 // - Fixture games are INI sources under tests/data/app/, enciphered at test time with the
 //   game cipher into a temporary folder.
 
@@ -41,15 +42,22 @@ class QtEnvironment : public ::testing::Environment {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
       qputenv("SDL_AUDIODRIVER", "dummy");
     }
+    // The player's settings go to a folder of this test program, never to the user's own.
+    m_config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     static int argc = 1;
     static char name[] = "app_test";
     static char* argv[] = {name, nullptr};
     m_application = std::make_unique<QApplication>(argc, argv);
   }
-  void TearDown() override { m_application.reset(); }
+  void TearDown() override {
+    m_application.reset();
+    m_config.reset();
+  }
 
  private:
   std::unique_ptr<QApplication> m_application;
+  std::unique_ptr<QTemporaryDir> m_config;
 };
 
 inline ::testing::Environment* const kQtEnvironment =

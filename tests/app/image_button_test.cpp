@@ -1,8 +1,9 @@
 // The picture button: which picture it shows and how big it is on enter, leave, press, click
-// and release, on real widgets.
+// and release, on real widgets; with a focus policy, its keys and its focus ring.
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/focus_visibility.h"
 #include "app/image_button.h"
 #include "app_test_support.h"
 
@@ -127,6 +128,65 @@ TEST_F(ImageButtonTest, NewSkinPicturesReplaceHoverLook) {
   button->SetPictures(other, over, up);
   EXPECT_EQ(button->Shown(), other);
   EXPECT_EQ(button->size(), other.size());
+}
+
+// Counts the keys that reach the button's parent.
+class KeyCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      keys.push_back(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  std::vector<int> keys;
+};
+
+TEST_F(ImageButtonTest, FocusedButtonTakesEnterAndSpaceAndPassesOtherKeysOn) {
+  button->setFocusPolicy(Qt::TabFocus);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  button->setFocus();
+  ASSERT_TRUE(button->hasFocus());
+  QSignalSpy clicked(button, &QAbstractButton::clicked);
+  KeyCounter parent_keys;
+  window.installEventFilter(&parent_keys);
+  QTest::keyClick(button, Qt::Key_Return);
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(clicked.count(), 2);
+  for (Qt::Key key : {Qt::Key_1, Qt::Key_Up, Qt::Key_Left, Qt::Key_F2}) {
+    QTest::keyClick(button, key);
+  }
+  EXPECT_EQ(parent_keys.keys, std::vector<int>({Qt::Key_1, Qt::Key_Up, Qt::Key_Left, Qt::Key_F2}))
+      << "digits and arrows go on to the window, which presses its buttons by them";
+  EXPECT_TRUE(button->hasFocus()) << "arrows do not move the focus";
+}
+
+TEST_F(ImageButtonTest, FocusRingOnlyWhileTheKeyboardIsInUse) {
+  FocusVisibility::Install();
+  button->setFocusPolicy(Qt::TabFocus);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  button->setFocus();
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 80));
+  EXPECT_FALSE(FocusVisibility::KeyboardInUse());
+  EXPECT_EQ(button->grab().toImage(), normal.convertToFormat(button->grab().toImage().format()))
+      << "with the mouse the button is drawn as the skin draws it";
+
+  QTest::keyClick(&window, Qt::Key_Shift);
+  EXPECT_FALSE(FocusVisibility::KeyboardInUse()) << "a modifier alone is no keyboard use";
+  QTest::keyClick(&window, Qt::Key_A);
+  EXPECT_TRUE(FocusVisibility::KeyboardInUse());
+  const QImage ring = button->grab().toImage();
+  EXPECT_EQ(ring.pixel(0, 0), qRgb(0, 0, 0)) << "the ring is drawn inside the button";
+  EXPECT_EQ(ring.pixel(1, 1), qRgb(255, 255, 255));
+  EXPECT_EQ(ring.pixel(10, 10), qRgb(255, 0, 0)) << "and only at its edge";
+
+  button->clearFocus();
+  EXPECT_EQ(button->grab().toImage().pixel(0, 0), qRgb(255, 0, 0)) << "no focus, no ring";
+  button->setFocus();
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 80));
+  EXPECT_EQ(button->grab().toImage().pixel(0, 0), qRgb(255, 0, 0));
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ changes=$(ls "$out"/talewright_"$version"_*.changes)
 id=io.github.talewright.reader
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./||; /^$/d' >"$work/files"
 for file in usr/games/talewright usr/games/talewright-tool \
+            usr/libexec/talewright/talewright-metafile-helper \
             usr/share/talewright/demo/demo.mud usr/share/talewright/demo/demo-jesien.mud \
             usr/share/talewright/demo/Readme.txt usr/share/talewright/demo/media/mlyn.jpg \
             usr/share/talewright/demo/media/melodia.mid usr/share/talewright/demo/skin/jesien.ski \

@@ -109,4 +109,21 @@ if [ -x "$prefix/bin/talewright-tool" ] && [ -f "$prefix/$demo/demo.mud" ]; then
   done
 fi
 
+# The installed player finds its metafile helper in libexec and shows a WMF with it.
+need_file libexec/talewright/talewright-metafile-helper
+if [ -x "$prefix/bin/talewright" ] && [ -x "$prefix/bin/talewright-tool" ]; then
+  mkdir -p "$work/metafile"
+  cp "$TW_TEST_DATA/media/hall.wmf" "$work/metafile/hall.wmf"
+  printf '[Projekt]\r\nNazwa=Metafile\r\n[Start]\r\nTyp=E\r\nRys=hall.wmf\r\nOC=1\r\nO_0=x\r\n' \
+    >"$work/metafile/game.ini"
+  "$prefix/bin/talewright-tool" encode "$work/metafile/game.ini" "$work/metafile/game.mud"
+  shown=$(cd "$work" && TMPDIR="$work" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data" \
+    QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/talewright" \
+    --screenshot "$work/metafile/shot.png" "$work/metafile/game.mud" 2>&1) ||
+    fail "the installed player fails on a game with a metafile"
+  if grep -q "Metafile is not valid" <<<"$shown"; then
+    fail "the installed player cannot decode a metafile: $shown"
+  fi
+fi
+
 finish "install: programs, launcher, file types, icons, metainfo, manual pages, completions and demo in place"

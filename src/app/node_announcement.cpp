@@ -1,0 +1,141 @@
+#include "app/node_announcement.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+#include "app/image_button.h"
+#include "app/tfgra.h"
+
+namespace tw::app {
+namespace {
+
+// The action buttons of a page, in the order the window shows and Tab visits them.
+std::vector<ImageButton*> PageButtons(const TFGra& window, const QWidget* page) {
+  if (page == window.Syt) {
+    return {window.b1, window.b2, window.b3, window.b4};
+  }
+  if (page == window.Kierunki) {
+    return {window.BG, window.BD, window.BL, window.BP};
+  }
+  if (page == window.Przedm) {
+    return {window.BItem};
+  }
+  if (page == window.Koniec) {
+    return {window.BEnd};
+  }
+  return {};
+}
+
+QString ChoiceName(const TFGra& window, const ImageButton* button) {
+  const ImageButton* const buttons[] = {window.b1, window.b2, window.b3, window.b4};
+  for (int i = 0; i < 4; ++i) {
+    if (buttons[i] == button) {
+      const QString caption = ActionCaption(window, button);
+      return QStringLiteral("%1: %2").arg(i + 1).arg(caption);
+    }
+  }
+  return {};
+}
+
+QString Summary(const TFGra& window, const QWidget* page,
+                const std::vector<OfferedAction>& actions) {
+  if (actions.empty()) {
+    return QStringLiteral("Nie ma tu żadnego ruchu.");
+  }
+  QStringList names;
+  for (const OfferedAction& action : actions) {
+    names.append(action.name);
+  }
+  if (page == window.Syt) {
+    return QStringLiteral("Do wyboru: %1.").arg(names.join(QStringLiteral("; ")));
+  }
+  if (page == window.Kierunki) {
+    return QStringLiteral("Kierunki: %1.").arg(names.join(QStringLiteral(", ")));
+  }
+  if (page == window.Przedm) {
+    return QStringLiteral("Enter: dalej.");
+  }
+  return QStringLiteral("Enter: koniec gry.");
+}
+
+}  // namespace
+
+ImageButton* NodeAnnouncement::FirstAction() const {
+  return actions.empty() ? nullptr : actions.front().button;
+}
+
+QString NodeAnnouncement::FocusName(const QString& own_name) const {
+  QStringList lines;
+  if (!text.isEmpty()) {
+    lines.append(text);
+  }
+  lines.append(messages);
+  lines.append(own_name);
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString ActionCaption(const TFGra& window, const ImageButton* button) {
+  const ImageButton* const choices[] = {window.b1, window.b2, window.b3, window.b4};
+  const QLabel* const labels[] = {window.s1, window.s2, window.s3, window.s4};
+  for (int i = 0; i < 4; ++i) {
+    if (choices[i] == button) {
+      return labels[i]->text().isEmpty() ? QStringLiteral("Wybór %1").arg(i + 1)
+                                         : labels[i]->text();
+    }
+  }
+  if (button == window.BG) {
+    return QStringLiteral("W górę");
+  }
+  if (button == window.BD) {
+    return QStringLiteral("W dół");
+  }
+  if (button == window.BL) {
+    return QStringLiteral("W lewo");
+  }
+  if (button == window.BP) {
+    return QStringLiteral("W prawo");
+  }
+  if (button == window.BItem) {
+    return QStringLiteral("Dalej");
+  }
+  if (button == window.BEnd) {
+    return QStringLiteral("Koniec gry");
+  }
+  return {};
+}
+
+NodeAnnouncement DescribeNode(const TFGra& window, QStringList messages) {
+  NodeAnnouncement node;
+  node.text = window.Op1->toPlainText();
+  node.messages = std::move(messages);
+  const QWidget* page = window.PC1->currentWidget();
+  for (ImageButton* button : PageButtons(window, page)) {
+    // Visible once the window shows: the window itself may still be hidden.
+    if (!button->isVisibleTo(&window) || !button->isEnabled()) {
+      continue;
+    }
+    const QString choice = ChoiceName(window, button);
+    node.actions.push_back({button, choice.isEmpty() ? ActionCaption(window, button) : choice});
+  }
+  node.summary = Summary(window, page, node.actions);
+  return node;
+}
+
+QString InventorySummary(const TFGra& window) {
+  const QListWidget& list = *window.LP;
+  if (list.count() == 0) {
+    return QStringLiteral("Inwentarz jest pusty.");
+  }
+  QStringList items;
+  for (int i = 0; i < list.count(); ++i) {
+    const QListWidgetItem* item = list.item(i);
+    const QString description = item->data(Qt::AccessibleDescriptionRole).toString();
+    items.append(description.isEmpty() ? item->text()
+                                       : QStringLiteral("%1: %2").arg(item->text(), description));
+  }
+  return QStringLiteral("Inwentarz: %1.").arg(items.join(QStringLiteral("; ")));
+}
+
+}  // namespace tw::app

@@ -1,0 +1,59 @@
+#include "app/play_history.h"
+
+#include <utility>
+
+namespace tw::app {
+namespace {
+
+// Texts from message boxes break lines with CR; the history is plain LF text.
+QString WithLineFeeds(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+void PlayHistory::Start(const QString& title) {
+  m_title = title;
+  m_entries.clear();
+  if (OnChanged) {
+    OnChanged();
+  }
+}
+
+void PlayHistory::AddNode(const QString& text) {
+  Add(WithLineFeeds(text));
+}
+
+void PlayHistory::AddAction(const QString& caption) {
+  Add(QStringLiteral("> ") + caption);
+}
+
+void PlayHistory::AddMessage(const QString& text) {
+  // A message is one line: the score box's two lines read as one sentence.
+  Add(QStringLiteral("* ") + WithLineFeeds(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void PlayHistory::Add(QString entry) {
+  if (m_entries.size() >= kMaxEntries) {
+    m_entries.pop_front();
+  }
+  m_entries.push_back(std::move(entry));
+  if (OnChanged) {
+    OnChanged();
+  }
+}
+
+QString PlayHistory::Text() const {
+  QString text = m_title;
+  for (const QString& entry : m_entries) {
+    if (!text.isEmpty()) {
+      text += QStringLiteral("\n\n");
+    }
+    text += entry;
+  }
+  return text.isEmpty() ? text : text + QLatin1Char('\n');
+}
+
+}  // namespace tw::app

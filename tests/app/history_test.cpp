@@ -1,0 +1,151 @@
+// The text history of a play-through: what it lists after a play with an item and a replay,
+// and its window (live contents, copy, save as UTF-8, larger font, Escape).
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app/history_window.h"
+#include "app/play_history.h"
+#include "app/player_aids.h"
+#include "app/tfgra.h"
+#include "app_test_support.h"
+
+namespace tw::app {
+namespace {
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    game_path = folder.filePath("proba.mud");
+    test::WriteGame(test::ReadFixture("playthrough.ini"), game_path);
+    window = std::make_unique<TFGra>(test::DefaultSkin());
+    window->OnQuit = [] {};
+    ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
+    QCoreApplication::processEvents();
+  }
+
+  void Key(int key) {
+    QTest::keyClick(window.get(), static_cast<Qt::Key>(key));
+    QCoreApplication::processEvents();
+  }
+  QString History() const { return window->Aids().History().Text(); }
+
+  test::CurrentDirectoryKeeper directory_keeper;
+  test::ModalScript boxes;
+  QTemporaryDir folder;
+  QString game_path;
+  std::unique_ptr<TFGra> window;
+};
+
+constexpr const char* kWholePlay =
+    "Próba by Tester\n\n"
+    "Stoisz przed domem.\nZażółć gęślą jaźń.\n\n"
+    "> Wejdź do sieni\n\n"
+    "Sień.\n\n"
+    "> W górę\n\n"
+    "Leży tu klucz.\n\n"
+    "* Dodano przedmot: Klucz\n\n"
+    "> Dalej\n\n"
+    "Zamknięte drzwi.\n\n"
+    "> W górę\n\n"
+    "Koniec drogi.\n\n"
+    "> Koniec gry\n\n"
+    "* Zdobyłeś 12 punktów na 50 możliwych\n";
+
+TEST_F(HistoryTest, ListsNodesActionsItemAndScoreAndAReplayStartsAnew) {
+  Key(Qt::Key_1);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Up);
+  QString at_question;
+  boxes.on_dialog = [&](QDialog& dialog) {
+    if (dialog.windowTitle() == "Confirm") {
+      at_question = History();
+    }
+  };
+  boxes.Queue(QMessageBox::Ok);
+  boxes.Queue(QMessageBox::Yes);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(at_question, QString::fromUtf8(kWholePlay));
+  EXPECT_EQ(History(), "Próba by Tester\n\nStoisz przed domem.\nZażółć gęślą jaźń.\n")
+      << "the replay starts a new history";
+
+  // A missing item's banner is listed after the action that met it.
+  window->ShowBanner(std::string("Brakuje ci klucza"));
+  EXPECT_TRUE(History().endsWith("Zażółć gęślą jaźń.\n\n* Brakuje ci klucza\n"));
+}
+
+TEST_F(HistoryTest, WindowFollowsThePlayAndSavesWhatItShows) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
+  HistoryWindow* view = window->Aids().HistoryView();
+  ASSERT_NE(view, nullptr) << "Ctrl+H opens the history";
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->Text(), History());
+  EXPECT_EQ(view->TextBox()->accessibleName(), "Historia gry");
+  EXPECT_TRUE(view->TextBox()->isReadOnly());
+  EXPECT_EQ(view->focusWidget(), view->TextBox()) << "the text is read at once";
+  QTest::keyClick(view->TextBox(), Qt::Key_Escape);
+  EXPECT_FALSE(view->isVisible()) << "Escape closes it";
+  window->Aids().ShowHistory();
+
+  // It follows the play while open.
+  Key(Qt::Key_1);
+  EXPECT_TRUE(view->Text().contains("> Wejdź do sieni\n\nSień."));
+
+  view->CopyAll();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), view->Text());
+
+  const int points = view->FontPointSize();
+  view->ChangeFontSize(2);
+  EXPECT_GT(view->FontPointSize(), points);
+  for (int i = 0; i < 100; ++i) {
+    view->ChangeFontSize(-1);
+  }
+  EXPECT_GE(view->FontPointSize(), 6) << "never too small to read";
+
+  // Saved through the file dialog, as UTF-8, exactly the text shown.
+  const QString saved = folder.filePath("historia.txt");
+  boxes.on_dialog = [&](QDialog& dialog) {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+      files->selectFile(saved);
+    }
+  };
+  boxes.Queue(QDialog::Accepted);
+  ASSERT_TRUE(view->SaveAs());
+  QFile file(saved);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), view->Text().toUtf8());
+
+  // A place that cannot be written is reported and nothing is saved.
+  boxes.on_dialog = [&](QDialog& dialog) {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      files->selectFile(folder.filePath("no-such-folder/historia.txt"));
+    }
+  };
+  boxes.Queue(QDialog::Accepted);
+  const std::size_t before = boxes.Records().size();
+  EXPECT_FALSE(view->SaveAs());
+  ASSERT_EQ(boxes.Records().size(), before + 2);
+  EXPECT_EQ(boxes.Records().back().icon, QMessageBox::Warning);
+}
+
+TEST(PlayHistory, KeepsTheNewestEntriesOfAVeryLongPlay) {
+  PlayHistory history;
+  history.Start("Gra");
+  for (std::size_t i = 0; i < PlayHistory::kMaxEntries + 5; ++i) {
+    history.AddAction(QString::number(i));
+  }
+  const QString text = history.Text();
+  EXPECT_TRUE(text.startsWith("Gra\n\n> 5\n\n")) << "the five oldest are gone";
+  EXPECT_TRUE(text.endsWith(QStringLiteral("> %1\n").arg(PlayHistory::kMaxEntries + 4)));
+}
+
+}  // namespace
+}  // namespace tw::app

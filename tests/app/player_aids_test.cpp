@@ -1,0 +1,208 @@
+// Playing the main window by keyboard and screen reader: after every node the focus lands on
+// its first action, whose accessible name and description carry the node's text and actions;
+// Tab's round; every control's role and Polish name; the inventory's descriptions; the
+// banner as an alert; F2 and F3; the focus ring only for the keyboard.
+#include <QAccessible>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "app/animated_image.h"
+#include "app/image_button.h"
+#include "app/player_aids.h"
+#include "app/still_image.h"
+#include "app/tfgra.h"
+#include "app_test_support.h"
+#include "engine/game.h"
+
+namespace tw::app {
+namespace {
+
+QString Accessible(QObject* object, QAccessible::Text kind) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  return face == nullptr ? QString() : face->text(kind);
+}
+
+QAccessible::Role Role(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  return face == nullptr ? QAccessible::NoRole : face->role();
+}
+
+class PlayerAidsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    game_path = folder.filePath("proba.mud");
+    test::WriteGame(test::ReadFixture("playthrough.ini"), game_path);
+    window = std::make_unique<TFGra>(test::DefaultSkin());
+    window->OnQuit = [] {};
+    ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QCoreApplication::processEvents();
+  }
+
+  // A key as the player presses it: to the control that has the focus.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    QCoreApplication::processEvents();
+  }
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+
+  test::CurrentDirectoryKeeper directory_keeper;
+  test::ModalScript boxes;
+  QTemporaryDir folder;
+  QString game_path;
+  std::unique_ptr<TFGra> window;
+};
+
+TEST_F(PlayerAidsTest, FocusLandsOnEachNodesFirstActionWithItsText) {
+  const struct {
+    const char* name;
+    int key;
+    ImageButton* TFGra::*focused;
+    const char* text;
+    const char* own_name;
+    const char* summary;
+  } steps[] = {
+      {"start", 0, &TFGra::b1, "Stoisz przed domem.\nZażółć gęślą jaźń.", "1: Wejdź do sieni",
+       "Do wyboru: 1: Wejdź do sieni; 2: Odejdź."},
+      {"directions", Qt::Key_1, &TFGra::BG, "Sień.", "W górę", "Kierunki: W górę, W prawo."},
+      {"item_with_its_banner", Qt::Key_Up, &TFGra::BItem, "Leży tu klucz.\nDodano przedmot: Klucz",
+       "Dalej", "Enter: dalej."},
+      {"same_page_again", Qt::Key_Return, &TFGra::BG, "Zamknięte drzwi.", "W górę",
+       "Kierunki: W górę."},
+      {"end", Qt::Key_Up, &TFGra::BEnd, "Koniec drogi.", "Koniec gry", "Enter: koniec gry."},
+  };
+  for (const auto& step : steps) {
+    if (step.key != 0) {
+      Key(step.key);
+    }
+    ImageButton* expected = window.get()->*step.focused;
+    EXPECT_EQ(Focused(), expected) << step.name;
+    EXPECT_EQ(Role(expected), QAccessible::Button) << step.name;
+    EXPECT_EQ(Accessible(expected, QAccessible::Name),
+              QString::fromUtf8(step.text) + "\n" + QString::fromUtf8(step.own_name))
+        << step.name;
+    EXPECT_EQ(Accessible(expected, QAccessible::Description), QString::fromUtf8(step.summary))
+        << step.name;
+  }
+}
+
+TEST_F(PlayerAidsTest, TabGoesRoundTheActionsInventoryAndMenuOnly) {
+  ASSERT_EQ(Focused(), window->b1);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->b2);
+  EXPECT_EQ(Accessible(window->b1, QAccessible::Name), "1: Wejdź do sieni")
+      << "once left, the first action has its own name again";
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->LP);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->BMenu);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), window->b1) << "round again; the hidden choices are passed over: "
+                                   << (Focused() ? Focused()->objectName().toStdString() : "none");
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(Focused(), window->BMenu);
+
+  // Keys still act on the node wherever the focus is: Enter presses the focused button,
+  // digits reach the window from the inventory too.
+  Key(Qt::Key_Backtab);
+  ASSERT_EQ(Focused(), window->LP);
+  Key(Qt::Key_1);
+  EXPECT_EQ(window->Op1->toPlainText(), "Sień.");
+  Key(Qt::Key_Tab);  // BP, after BG
+  ASSERT_EQ(Focused(), window->BP);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(window->GameSession().CurrentNode(), "Start") << "Enter pressed the focused arrow";
+}
+
+TEST_F(PlayerAidsTest, ControlsHaveRolesAndPolishNames) {
+  EXPECT_EQ(Accessible(window->Op1, QAccessible::Name), "Opis miejsca");
+  EXPECT_EQ(Accessible(window->LP, QAccessible::Name), "Inwentarz");
+  EXPECT_EQ(Role(window->LP), QAccessible::List);
+  EXPECT_EQ(Accessible(window->Menu, QAccessible::Name), "Menu");
+  EXPECT_EQ(Role(window->BMP), QAccessible::Graphic);
+  EXPECT_EQ(Role(window->Ani), QAccessible::Graphic);
+  EXPECT_EQ(Accessible(window->BMP, QAccessible::Name), "Obraz") << "no picture yet";
+  for (ImageButton* button : {window->BClose, window->BMsk, window->BMenu}) {
+    EXPECT_EQ(Role(button), QAccessible::Button);
+    EXPECT_FALSE(Accessible(button, QAccessible::Name).isEmpty());
+  }
+  // The menu's items are named by their captions.
+  QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(window->Menu);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->childCount(), 1);
+  EXPECT_TRUE(menu->child(0)->text(QAccessible::Name).contains("Otwórz plik z grą"));
+
+  // The banner is an alert that carries its text, announced each time it shows.
+  EXPECT_EQ(Role(window->LM), QAccessible::AlertMessage);
+  Key(Qt::Key_1);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Accessible(window->LM, QAccessible::Name), "Dodano przedmot: Klucz");
+
+  // The inventory entry carries the item's description, also as its tooltip.
+  ASSERT_EQ(window->LP->count(), 1);
+  QListWidgetItem* item = window->LP->item(0);
+  EXPECT_EQ(item->toolTip(), "Stary klucz");
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->LP);
+  ASSERT_NE(list, nullptr);
+  bool found = false;
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* child = list->child(i);
+    if (child->text(QAccessible::Name) == "Klucz") {
+      found = true;
+      EXPECT_EQ(child->text(QAccessible::Description), "Stary klucz");
+    }
+  }
+  EXPECT_TRUE(found) << "the entry is in the list's accessible children";
+  EXPECT_EQ(Accessible(window->LP, QAccessible::Description), "Inwentarz: Klucz: Stary klucz.");
+}
+
+TEST_F(PlayerAidsTest, PictureIsNamedByItsFile) {
+  const QString picture = folder.filePath("obrazek.bmp");
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(picture));
+  window->LoadStillPicture(picture.toStdString());
+  EXPECT_EQ(Accessible(window->BMP, QAccessible::Name), "obrazek.bmp");
+}
+
+TEST_F(PlayerAidsTest, F2RepeatsTheNodeF3ReadsTheInventory) {
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), window->LP);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Focused(), window->b1) << "F2 goes back to the node's first action";
+  EXPECT_TRUE(Accessible(window->b1, QAccessible::Name).startsWith("Stoisz przed domem."));
+
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Focused(), window->LP);
+  EXPECT_EQ(Accessible(window->LP, QAccessible::Description), "Inwentarz jest pusty.");
+  Key(Qt::Key_1);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Accessible(window->LP, QAccessible::Description), "Inwentarz: Klucz: Stary klucz.");
+  EXPECT_TRUE(window->LP->selectedItems().isEmpty()) << "reading selects nothing on screen";
+}
+
+TEST_F(PlayerAidsTest, NodeWithoutAnyActionGivesTheFocusToTheMenu) {
+  window->SetButtonVisible(engine::ActionButton::b1, false);
+  window->SetButtonVisible(engine::ActionButton::b2, false);
+  window->SetText({"Pusto."});
+  window->Aids().AnnouncePendingNode();
+  EXPECT_EQ(Focused(), window->BMenu);
+  EXPECT_EQ(Accessible(window->BMenu, QAccessible::Name), "Pusto.\nMenu");
+  EXPECT_EQ(Accessible(window->BMenu, QAccessible::Description), "Nie ma tu żadnego ruchu.");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Accessible(window->BMenu, QAccessible::Name), "Menu");
+}
+
+}  // namespace
+}  // namespace tw::app

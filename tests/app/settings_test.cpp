@@ -1,0 +1,160 @@
+// The player's settings file: where it lives, what it reads back, how a damaged file is
+// refused, how values out of range are clamped, and that a change is written to a new file
+// renamed into place in a private folder.
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/settings.h"
+#include "app_test_support.h"
+
+namespace tw::app {
+namespace {
+
+// A damaged text and what makes it damaged; each row is a fault the reader must refuse whole.
+struct DamagedCase {
+  const char* name;
+  std::string bytes;
+};
+
+class DamagedText : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedText, IsRefusedWhole) {
+  const Settings::Parsed parsed = Settings::Parse(GetParam().bytes);
+  EXPECT_FALSE(parsed.ok);
+  EXPECT_FALSE(parsed.problem.isEmpty());
+  EXPECT_TRUE(parsed.values.empty()) << "nothing of a damaged file is used";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DamagedText,
+    ::testing::Values(DamagedCase{"line_without_equals", "speech=1\nspeech\n"},
+                      DamagedCase{"empty_key", "=1\n"},
+                      DamagedCase{"key_with_space_inside", "speech rate=3\n"},
+                      DamagedCase{"upper_case_key", "Speech=1\n"},
+                      DamagedCase{"nul_byte", std::string("speech=1\n\0\n", 11)},
+                      DamagedCase{"not_utf8", "speech-voice=\xB3\xF3\n"},
+                      DamagedCase{"binary_noise", "\x89PNG\r\n\x1a\n"},
+                      DamagedCase{"lone_cr_starts_a_bad_line", "speech=1\r7#t\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsText, ReadsCommentsBlanksSpacesCrlfAndLoneCr) {
+  const Settings::Parsed parsed = Settings::Parse(
+      "# comment\r\n\r\n  speech = 1 \r\nspeech-voice=Polish+female1\rfuture-key=x\n");
+  ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();
+  EXPECT_EQ(parsed.values.at("speech"), "1");
+  EXPECT_EQ(parsed.values.at("speech-voice"), "Polish+female1");
+  EXPECT_EQ(parsed.values.at("future-key"), "x") << "a newer program's setting is kept";
+}
+
+TEST(SettingsText, FormatReadsBackToTheSameValues) {
+  const std::map<QString, QString> values = {
+      {"speech", "1"}, {"speech-voice", "Głos\nz łamaniem"}, {"speech-rate", "-3"}};
+  const QByteArray text = Settings::Format(values);
+  const Settings::Parsed parsed = Settings::Parse(std::string_view(text.constData(), text.size()));
+  ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();
+  EXPECT_EQ(parsed.values.at("speech-voice"), "Głos z łamaniem") << "a value stays one line";
+  EXPECT_EQ(parsed.values.at("speech-rate"), "-3");
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  QString Path() const { return folder.filePath("talewright/settings.conf"); }
+  void Write(const QByteArray& bytes) {
+    QDir().mkpath(folder.filePath("talewright"));
+    test::WriteFile(Path(), bytes);
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(SettingsFile, DefaultPathFollowsXdgConfigHome) {
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+  EXPECT_EQ(Settings::DefaultPath(), folder.path() + "/talewright/settings.conf");
+  qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsSilently) {
+  Settings settings(Path());
+  EXPECT_TRUE(settings.Load().isEmpty());
+  EXPECT_EQ(settings.Number(kSpeechOn), 0);
+  EXPECT_EQ(settings.Number(kSpeechRate), 0);
+  EXPECT_TRUE(settings.Text(kSpeechVoice).isEmpty());
+}
+
+TEST_F(SettingsFile, ValuesOutOfRangeAreClampedAndNonNumbersFallBack) {
+  Write("speech=7\nspeech-rate=-99999999999999999999\n");
+  Settings settings(Path());
+  ASSERT_TRUE(settings.Load().isEmpty());
+  EXPECT_EQ(settings.Number(kSpeechOn), 1);
+  EXPECT_EQ(settings.Number(kSpeechRate), 0) << "a number too long for 64 bits is no number";
+  Write("speech-rate=-40\n");
+  ASSERT_TRUE(settings.Load().isEmpty());
+  EXPECT_EQ(settings.Number(kSpeechRate), -10);
+  Write("speech-rate=fast\n");
+  ASSERT_TRUE(settings.Load().isEmpty());
+  EXPECT_EQ(settings.Number(kSpeechRate), 0);
+}
+
+TEST_F(SettingsFile, DamagedFileGivesDefaultsAndOneNoticeNamingIt) {
+  Write("speech=1\nthis is not a setting\n");
+  Settings settings(Path());
+  const QString notice = settings.Load();
+  EXPECT_TRUE(notice.contains(Path())) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("line 2")) << notice.toStdString();
+  EXPECT_EQ(settings.Number(kSpeechOn), 0) << "nothing of a damaged file is used";
+  // A change writes a sound file in its place.
+  ASSERT_TRUE(settings.Set(kSpeechRate, 2));
+  Settings again(Path());
+  EXPECT_TRUE(again.Load().isEmpty());
+  EXPECT_EQ(again.Number(kSpeechRate), 2);
+}
+
+TEST_F(SettingsFile, OversizedFileAndFifoAreRefusedWithoutReading) {
+  Write(QByteArray(Settings::kMaxFileBytes + 1, '#'));
+  Settings big(Path());
+  EXPECT_TRUE(big.Load().contains("larger")) << "a huge file is refused";
+  QFile::remove(Path());
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
+  Settings fifo(Path());
+  // Nobody writes to the FIFO: a reader that opened it would wait for ever.
+  EXPECT_TRUE(fifo.Load().contains("not a regular file"));
+}
+
+TEST_F(SettingsFile, SetWritesAPrivateFolderAndKeepsOtherKeys) {
+  Write("future-key=kept\n");
+  QFile::remove(Path());
+  QDir(folder.filePath("talewright")).removeRecursively();
+  Settings settings(Path());
+  settings.Load();
+  ASSERT_TRUE(settings.Set(kSpeechOn, 1));
+  ASSERT_TRUE(settings.Set(kSpeechVoice, "Polish+female1"));
+  ASSERT_TRUE(settings.Set(kSpeechRate, 50));
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(folder.filePath("talewright")).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  Settings again(Path());
+  ASSERT_TRUE(again.Load().isEmpty());
+  EXPECT_EQ(again.Number(kSpeechOn), 1);
+  EXPECT_EQ(again.Number(kSpeechRate), 10) << "stored clamped";
+  EXPECT_EQ(again.Text(kSpeechVoice), "Polish+female1");
+  // Only the settings file itself: the new file was renamed into place.
+  EXPECT_EQ(QDir(folder.filePath("talewright")).entryList(QDir::Files),
+            QStringList{"settings.conf"});
+
+  // A file kept by a newer program keeps the keys this one does not know.
+  Write("future-key=kept\n");
+  Settings newer(Path());
+  ASSERT_TRUE(newer.Load().isEmpty());
+  ASSERT_TRUE(newer.Set(kSpeechOn, 1));
+  QFile file(Path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("future-key=kept"));
+}
+
+}  // namespace
+}  // namespace tw::app
