@@ -123,6 +123,7 @@ run_target() {
   # libFuzzer's own exit code tells of a finding; the table below counts them.
   # shellcheck disable=SC2046
   (cd "$dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TW_FUZZ_METAFILE_STRICT=1 \
+    LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0" \
     nice -n 19 "$build/fuzz/${target}_fuzz" -runs="$runs" -max_total_time="$max_time" \
     -print_final_stats=1 -artifact_prefix="$dir/" $(options_for "$target") \
     "$dir/corpus" "$logs/seed/$target" >"$dir/fuzz.log" 2>&1) || true
@@ -161,11 +162,12 @@ summary() {
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     if [ -z "$executions" ]; then  # still running: the last status line
       state=" (running)"
-      last=$(grep -a -E '^#[0-9]+' "$log" | tail -1)
+      last=$(grep -a -E '^#[0-9]+' "$log" | tail -1 || true)
       executions=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$last")
       speed=$(sed -n 's/.*exec\/s: \([0-9]*\).*/\1/p' <<<"$last")
     fi
-    last=$(grep -a -E '^#[0-9]+.*cov:' "$log" | tail -1)
+    # A target that stopped on its seeds has no status line: its row shows dashes.
+    last=$(grep -a -E '^#[0-9]+.*cov:' "$log" | tail -1 || true)
     cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$last")
     ft=$(sed -n 's/.*ft: \([0-9]*\).*/\1/p' <<<"$last")
     corpus=$(sed -n 's/.*corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$last")

@@ -29,9 +29,11 @@ cmake --build "$build" -j"$(nproc)" --target "${names[@]}" talewright-tool \
   talewright-metafile-helper
 
 rm -rf "$logs"
-BUILD_DIR=$build LOG_DIR=$logs MAX_TIME=$seconds fuzz/run-campaign.sh "${targets[@]}"
-
 failed=0
+# Its summary table is for reading; the verdict comes from the logs and findings below.
+BUILD_DIR=$build LOG_DIR=$logs MAX_TIME=$seconds fuzz/run-campaign.sh "${targets[@]}" ||
+  { echo "FAIL: fuzz/run-campaign.sh failed" >&2; failed=1; }
+
 for target in "${targets[@]}"; do
   log=$logs/$target/fuzz.log
   findings=$(find "$logs/$target" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' \

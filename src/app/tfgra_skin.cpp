@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "app/drag_strip.h"
 #include "app/geometry_limits.h"
@@ -51,7 +53,11 @@ void SetFontSize(QWidget* widget, int size) {
   if (size > 0) {
     font.setPointSize(size);
   } else if (size < 0) {
-    font.setPixelSize((-size * kLayoutDotsPerInch + kPointsPerInch / 2) / kPointsPerInch);
+    // Reckoned in 64 bits: a skin may give any int, down to one whose negation overflows.
+    const std::int64_t pixels =
+        (-static_cast<std::int64_t>(size) * kLayoutDotsPerInch + kPointsPerInch / 2) /
+        kPointsPerInch;
+    font.setPixelSize(static_cast<int>(std::min<std::int64_t>(pixels, INT_MAX)));
   } else {
     return;
   }
