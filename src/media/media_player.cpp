@@ -311,6 +311,11 @@ void DecodeSound(SoundData& data) {
       data.error = sdl.GetError();
     data.bytes = {};  // the chunk holds its own converted copy
   } else {
+    // The mixer's music decoders (the MIDI synthesisers above all) keep state of their own
+    // that two loads at once corrupt: a new music opened while the last still loads crashed
+    // the player. Samples convert without it and need not wait behind a sound font.
+    static std::mutex music_load_mutex;
+    std::lock_guard lock(music_load_mutex);
     data.music = sdl.LoadMUS_RW(source, 1);
     if (data.music == nullptr)
       data.error = sdl.GetError();
