@@ -286,11 +286,11 @@ bool IsRiffWave(const std::vector<std::uint8_t>& bytes) {
 // refuse fails here, with the library's text, while the open is still running.
 void CheckWave(const std::vector<std::uint8_t>& bytes) {
   const AudioLibrary& sdl = Lib();
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* source = sdl.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (sdl.LoadWAVFile_RW(source, 1, &spec, &buffer, &length) == nullptr)
+  if (sdl.LoadWAVFile_RW(source, 1, &format, &buffer, &length) == nullptr)
     throw Error(sdl.GetError());
   sdl.FreeWAV(buffer);
 }
