@@ -27,26 +27,12 @@ fi
 
 program=$2
 make_work_dir
-pid="" wm=""
+pid=""
 # shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
-# shellcheck disable=SC2016
-at_exit '[ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
 
-# The window manager with its stock configuration (Alt+F4 closes a window).
-XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
-# shellcheck disable=SC2034  # read by the command given to at_exit
-wm=$!
-wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= '
-}
-for _ in $(seq 100); do
-  wm_ready && break
-  sleep 0.1
-done
-wm_ready || { echo "FAIL: openbox did not start" >&2; exit 1; }
+start_window_manager
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' |
   awk '{ print $1, $2, $3, $4 }')
 

@@ -27,20 +27,12 @@ fi
 
 program=$2
 make_work_dir
-pid="" wm=""
+pid=""
 # shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
-# shellcheck disable=SC2016
-at_exit '[ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null'
 mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
 
-XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
-# shellcheck disable=SC2034  # read by the command given to at_exit
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_window_manager
 
 geometry() {  # geometry WID: "WIDTHxHEIGHT+X+Y" of the window's client area
   eval "$(xdotool getwindowgeometry --shell "$1")"

@@ -8,6 +8,10 @@
 #   at_exit COMMAND  runs COMMAND when the script exits, before $work is removed
 #   fail MESSAGE     reports one failure on standard error and counts it in $failures
 #   finish SUMMARY   exits 1 after "N failure(s)" when anything failed, else prints SUMMARY
+#   start_window_manager
+#                    starts openbox with its stock configuration (Alt+F4 closes a window) on
+#                    the current display, stopped when the script exits, and waits until it
+#                    manages the screen and tells its work area; fails the script otherwise
 #   skip REASON      ends the script as skipped (exit 77, which CTest reports as "Skipped"):
 #                    it cannot run here (a program is missing, the player is not built)
 
@@ -51,4 +55,23 @@ finish() {
 skip() {
   echo "skipped: $*"
   exit 77
+}
+
+tw_wm_pid=""
+tw_window_manager_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= '
+}
+start_window_manager() {
+  mkdir -p -m 700 "$work/openbox-config"
+  XDG_CONFIG_HOME="$work/openbox-config" openbox >"$work/openbox.log" 2>&1 &
+  tw_wm_pid=$!
+  # shellcheck disable=SC2016  # expanded when the script exits
+  at_exit '[ -n "$tw_wm_pid" ] && kill "$tw_wm_pid" 2>/dev/null && wait "$tw_wm_pid" 2>/dev/null'
+  for _ in $(seq 100); do
+    tw_window_manager_ready && return 0
+    sleep 0.1
+  done
+  echo "FAIL: openbox did not start" >&2
+  exit 1
 }
