@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_audio.h"
 #include "media/media_player.h"
 #include "media/mixer_volume.h"
 
@@ -28,13 +29,7 @@ const std::string kData = std::string(TW_TEST_DATA_DIR) + "/media/";
 class LoudnessTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_output = testing::TempDir() + "loudness_test_audio_" + std::to_string(getpid()) + ".raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", s_output.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "loudness_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    s_output = test::UseDiskAudio("loudness_test");
     ASSERT_TRUE(AudioAvailable()) << AudioUnavailableReason();
   }
   static void TearDownTestSuite() { std::remove(s_output.c_str()); }
@@ -48,24 +43,11 @@ class LoudnessTest : public testing::Test {
     }
   }
 
-  static long long OutputSize() {
-    std::ifstream file(s_output, std::ios::binary | std::ios::ate);
-    return file ? static_cast<long long>(file.tellg()) : 0;
-  }
+  static long long OutputSize() { return test::DiskAudioSize(s_output); }
 
   // The loudest 16-bit sample written from file size `from` on.
   static int LoudestSince(long long from) {
-    std::ifstream file(s_output, std::ios::binary);
-    file.seekg(from);
-    std::vector<char> bytes(static_cast<std::size_t>(std::max(0LL, OutputSize() - from)));
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      const auto sample = static_cast<std::int16_t>(
-          static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-      loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
-    return loudest;
+    return test::LoudestSample(s_output, from, OutputSize());
   }
 
   // Plays `file` from its start for `ms` milliseconds (and lets the mix drain); returns the

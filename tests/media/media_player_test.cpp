@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "disk_audio.h"
 #include "media/media_limits.h"
 #include "media/media_player.h"
 
@@ -30,14 +31,7 @@ const std::string kData = std::string(TW_TEST_DATA_DIR) + "/media/";
 class MediaPlayerTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // ctest runs each test as its own process, several at once: each needs its own file.
-    s_output = testing::TempDir() + "media_player_test_audio_" + std::to_string(getpid()) + ".raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", s_output.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "media_player_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    s_output = test::UseDiskAudio("media_player_test");
     ASSERT_TRUE(AudioAvailable()) << AudioUnavailableReason();
   }
   static void TearDownTestSuite() { std::remove(s_output.c_str()); }
@@ -56,24 +50,11 @@ class MediaPlayerTest : public testing::Test {
     WaitFor([] { return false; }, ms);
   }
 
-  static long long OutputSize() {
-    std::ifstream file(s_output, std::ios::binary | std::ios::ate);
-    return file ? static_cast<long long>(file.tellg()) : 0;
-  }
+  static long long OutputSize() { return test::DiskAudioSize(s_output); }
 
   // The loudest 16-bit sample written to the output between two file sizes.
   static int Loudest(long long from, long long to) {
-    std::ifstream file(s_output, std::ios::binary);
-    file.seekg(from);
-    std::vector<char> bytes(static_cast<std::size_t>(std::max(0LL, to - from)));
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      const auto sample = static_cast<std::int16_t>(
-          static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-      loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
-    return loudest;
+    return test::LoudestSample(s_output, from, to);
   }
 
   static std::string s_output;

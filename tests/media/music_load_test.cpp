@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "disk_audio.h"
 #include "media/media_player.h"
 
 namespace tw::media {
@@ -29,15 +30,7 @@ const std::string kTune = kData + "tune.mid";  // about one second of loud music
 
 class MusicLoadTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_output = testing::TempDir() + "music_load_test_audio_" + std::to_string(getpid()) + ".raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", s_output.c_str(), 1);
-    static int argc = 1;
-    static char name[] = "music_load_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { s_output = test::UseDiskAudio("music_load_test"); }
   static void TearDownTestSuite() { std::remove(s_output.c_str()); }
 
   void SetUp() override {
@@ -74,23 +67,10 @@ class MusicLoadTest : public testing::Test {
     WaitFor([] { return false; }, ms);
   }
 
-  static long long OutputSize() {
-    std::ifstream file(s_output, std::ios::binary | std::ios::ate);
-    return file ? static_cast<long long>(file.tellg()) : 0;
-  }
+  static long long OutputSize() { return test::DiskAudioSize(s_output); }
   // The loudest 16-bit sample written to the output since the file size `from`.
   static int LoudestSince(long long from) {
-    std::ifstream file(s_output, std::ios::binary);
-    file.seekg(from);
-    std::vector<char> bytes(static_cast<std::size_t>(std::max(0LL, OutputSize() - from)));
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      const auto sample = static_cast<std::int16_t>(
-          static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-      loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
-    }
-    return loudest;
+    return test::LoudestSample(s_output, from, OutputSize());
   }
   int Count(NotifyResult result) const {
     return static_cast<int>(std::count(notices.begin(), notices.end(), result));
