@@ -8,10 +8,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryFile>
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +483,35 @@ TEST(MetafileSandboxTest, DecoderCannotOpenFiles) {
   EXPECT_EQ(result.detail, EPERM);
   MetafileSandbox sandbox(TW_METAFILE_HELPER_PATH, 5000ms);
   EXPECT_EQ(sandbox.Run(MetafileKind::Wmf, probe).outcome, MetafileOutcome::kDecoded);
+}
+
+// The libraries write warnings to standard error (font lookups that fail in the shut-off
+// decoder, for one). A player whose standard error is a file must still get its pictures: the
+// decoder may not grow files, and the kernel ends a process that tries.
+TEST(MetafileSandboxTest, DecodersSurviveStandardErrorInAFile) {
+  QTemporaryFile log;
+  ASSERT_TRUE(log.open());
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(dup2(log.handle(), STDERR_FILENO), STDERR_FILENO);
+  std::vector<MetafileOutcome> outcomes;
+  {
+    // Helpers started now write to the file too.
+    MetafileSandbox sandbox(TW_METAFILE_HELPER_PATH, 10000ms);
+    MetafileSandbox test_sandbox(TW_METAFILE_TEST_HELPER_PATH, 10000ms);
+    for (const char* file : {"text.wmf", "text.emf", "emf_text_fallback_font.emf"}) {
+      const bool wmf = std::string(file).ends_with(".wmf");
+      outcomes.push_back(
+          sandbox.Run(wmf ? MetafileKind::Wmf : MetafileKind::Emf, ReadFixture(file)).outcome);
+    }
+    outcomes.push_back(
+        test_sandbox.Run(MetafileKind::Wmf, WmfWithComment("tw-test-fault:stderr")).outcome);
+  }
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  EXPECT_EQ(outcomes, std::vector<MetafileOutcome>(4, MetafileOutcome::kDecoded));
 }
 
 // A helper that cannot be started is the error too, not a failure of the player.

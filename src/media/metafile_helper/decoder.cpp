@@ -59,6 +59,16 @@ bool ShutOff(const Preparation& preparation) {
       fcntl(kJobDescriptor, F_SETFL, 0) != 0) {
     return false;
   }
+  // The libraries write warnings to standard error (a font look-up that fails here, for one).
+  // The player's standard error may be a file, which the decoder may not grow (the kernel ends
+  // a process that tries), or a pipe nobody reads, which would block it: they go nowhere.
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere < 0)
+    return false;
+  const bool redirected = dup2(nowhere, STDERR_FILENO) == STDERR_FILENO;
+  close(nowhere);
+  if (!redirected)
+    return false;
   bool limited =
       Limit(RLIMIT_CPU, kMetafileCpuSeconds) && Limit(RLIMIT_CORE, 0) && Limit(RLIMIT_FSIZE, 0);
   // Sanitizer builds reserve more address space than any limit would allow.

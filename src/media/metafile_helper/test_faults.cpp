@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <string_view>
 
 namespace tw::media::helper {
@@ -28,6 +29,11 @@ bool ActOnTestFault(std::span<const std::uint8_t> bytes, protocol::JobReply& rep
     volatile bool forever = true;
     while (forever) {
     }
+  }
+  if (Carries(bytes, "tw-test-fault:stderr")) {
+    // As the libraries' warnings do; the decoding goes on.
+    std::fputs("metafile decoder: a warning, as the libraries write them\n", stderr);
+    std::fflush(stderr);
   }
   if (Carries(bytes, "tw-test-fault:open")) {
     // A file that always exists, then the network.

@@ -219,3 +219,7 @@ track = bytes([
 data = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(track)) + track
 open("tune.mid", "wb").write(data)
 PY
+
+# emf_text_fallback_font.emf is not made here: the metafile fuzz target found it (text in a
+# font the decoder cannot look up, after which the font library writes to standard error). It
+# is kept as found, here and in fuzz/regression/metafile/.
