@@ -4,13 +4,17 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <vector>
 
 extern "C" {
 #include <libwmf/api.h>
 #include <libwmf/font.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 }
 #include <emf2svg.h>
@@ -18,6 +22,7 @@ extern "C" {
 #include "base/error.h"
 #include "media/media_limits.h"
 #include "media/metafile_check.h"
+#include "media/wmf_text.h"
 
 namespace tw::media {
 namespace {
@@ -67,6 +72,38 @@ void LoadAllWmfFonts(wmfAPI* api) {
   }
 }
 
+using DrawText = void (*)(wmfAPI*, wmfDrawText_t*);
+// The SVG device's own text drawing, which DrawTextForSvg hands the converted text to.
+std::atomic<DrawText> g_svg_draw_text{nullptr};
+
+// The SVG device writes a text's bytes into the SVG unchanged; it gets them as UTF-8 with
+// XML's special characters escaped (WmfTextAsSvg). Positions and sizes were worked out from
+// the original bytes before this is called.
+void DrawTextForSvg(wmfAPI* api, wmfDrawText_t* draw_text) {
+  const DrawText svg_draw_text = g_svg_draw_text.load();
+  if (draw_text->str == nullptr || svg_draw_text == nullptr)
+    return;
+  const wmfFont* font = draw_text->dc != nullptr ? draw_text->dc->font : nullptr;
+  std::string text;
+  try {
+    text = WmfTextAsSvg(draw_text->str, font != nullptr ? font->lfCharSet : 1);
+  } catch (const std::exception&) {
+    return;  // no exception may cross the library's C code: the text is left out
+  }
+  char* const original = draw_text->str;
+  draw_text->str = text.data();
+  svg_draw_text(api, draw_text);
+  draw_text->str = original;
+}
+
+void ConvertTextsForSvg(wmfAPI* api) {
+  auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
+  if (functions == nullptr || functions->draw_text == DrawTextForSvg)
+    return;
+  g_svg_draw_text.store(functions->draw_text);
+  functions->draw_text = DrawTextForSvg;
+}
+
 }  // namespace
 
 WmfRenderer::WmfRenderer(bool load_all_fonts) {
@@ -79,6 +116,7 @@ WmfRenderer::WmfRenderer(bool load_all_fonts) {
     m_api = nullptr;
     return;
   }
+  ConvertTextsForSvg(m_api);
   if (load_all_fonts)
     LoadAllWmfFonts(m_api);
 }

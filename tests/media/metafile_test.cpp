@@ -155,6 +155,35 @@ Bytes WmfWithComment(const std::string& text) {
               WmfRecord(0x041B, {20, 40, 0, 0})});
 }
 
+// Red text in a font of `charset` (a LOGFONT character set) at 2,15, as TEXTOUT draws it.
+Bytes WmfWithText(const std::string& text, std::uint8_t charset) {
+  Bytes font;  // height, width, escapement, orientation, weight; then the byte fields
+  for (const std::int32_t value : {-14, 0, 0, 0, 400})
+    Put16(font, static_cast<std::uint32_t>(value));
+  PutBytes(font, {0, 0, 0, charset, 0, 0, 0, 0});
+  std::string face = "Arial";
+  face.resize(32, '\0');
+  PutBytes(font, Bytes(face.begin(), face.end()));
+  Bytes text_out(text.begin(), text.end());
+  if (text_out.size() % 2 != 0)
+    text_out.push_back(0);
+  Put16(text_out, 15);
+  Put16(text_out, 2);
+  Bytes red;
+  Put32(red, 0x000000FF);
+  return Wmf({WmfRecord(0x02FB, {}, font), WmfRecord(0x012D, {1}), WmfRecord(0x0209, {}, red),
+              WmfRecord(0x0521, {static_cast<std::int32_t>(text.size())}, text_out)});
+}
+
+// Pixels of `image` that are clearly red.
+int RedPixels(const QImage& image) {
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      red += qRed(image.pixel(x, y)) > 200 && qAlpha(image.pixel(x, y)) > 200 ? 1 : 0;
+  return red;
+}
+
 struct CheckCase {
   const char* name;
   Bytes bytes;
@@ -448,12 +477,30 @@ TEST(MetafileSandboxTest, DrawsWhatTheLibrariesDraw) {
   ASSERT_EQ(plain.outcome, MetafileOutcome::kDecoded);
   EXPECT_FALSE(plain.image.isNull());
   // The text is there: some pixels of the text are red.
-  const QImage text = sandbox.Decode(MetafileKind::Wmf, ReadFixture("text.wmf"));
-  int red = 0;
-  for (int y = 0; y < text.height(); ++y)
-    for (int x = 0; x < text.width(); ++x)
-      red += qRed(text.pixel(x, y)) > 200 && qAlpha(text.pixel(x, y)) > 200 ? 1 : 0;
-  EXPECT_GT(red, 20);
+  EXPECT_GT(RedPixels(sandbox.Decode(MetafileKind::Wmf, ReadFixture("text.wmf"))), 20);
+}
+
+// Texts in the games' own code page and texts with XML's special characters are drawn, not
+// taken for a broken picture or for markup.
+TEST(MetafileSandboxTest, TextsOfAnyBytesAreDrawn) {
+  MetafileSandbox sandbox(TW_METAFILE_HELPER_PATH, 10000ms);
+  const struct {
+    const char* text;
+    std::uint8_t charset;
+  } texts[] = {
+      {"\xAF\xF3\xB3w", 238},      // "Żółw" in Windows-1250
+      {"\xAF\xF3\xB3w", 1},        // the same as the system's code page
+      {"a<b&c", 238},              // markup characters
+      {"<image href='x'/>", 238},  // would be an element of its own
+  };
+  for (const auto& [text, charset] : texts) {
+    const Bytes bytes = WmfWithText(text, charset);
+    const MetafileResult result = sandbox.Run(MetafileKind::Wmf, bytes);
+    ASSERT_EQ(result.outcome, MetafileOutcome::kDecoded) << text;
+    EXPECT_GT(RedPixels(result.image), 10) << text;
+    EXPECT_EQ(result.image, DecodeWmf(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << text;
+  }
 }
 
 // A decoder that crashes or hangs is that metafile's error; the next metafile decodes.
