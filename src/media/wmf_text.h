@@ -1,8 +1,8 @@
 #pragma once
 
 // Text of a Windows metafile, made fit for the SVG that the WMF library writes. The library
-// copies a text record's bytes into the SVG as they stand: Polish letters (Windows-1250 bytes)
-// made the whole SVG invalid, so the picture failed, and a "<" or "&" in a text added markup.
+// copies a text record's bytes into the SVG as they stand, where Polish letters (Windows-1250
+// bytes) would make the whole SVG invalid and a "<" or "&" would be read as markup.
 
 #include <string>
 #include <string_view>
