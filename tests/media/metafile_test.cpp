@@ -1,7 +1,8 @@
 // Metafiles: our own bounds checks refuse every count, offset and size that would lead the
 // libraries outside a record or the file, and accept the same records when they are sound; the
-// sandboxed decoder draws what the libraries draw in-process, survives a decoder that crashes or
-// hangs, and cannot open a file or a socket.
+// sandboxed decoder draws what the libraries draw in-process (texts in any code page too),
+// survives a decoder that crashes, hangs or writes to standard error, and cannot open a file or
+// a socket.
 
 #include <gtest/gtest.h>
 
