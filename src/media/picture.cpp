@@ -41,6 +41,20 @@ QImage DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
   return image;
 }
 
+// The kind of metafile the bytes hold. Windows' metafile object reads both kinds whatever the
+// file is called, so a game may show an enhanced metafile named ".wmf" or the other way round:
+// an enhanced one starts with its header record (type 1) with the " EMF" signature at 40.
+MetafileKind MetafileKindOf(std::span<const std::uint8_t> bytes) {
+  const auto word_at = [&bytes](std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  };
+  constexpr std::uint32_t kEmfSignature = 0x464D4520;
+  return bytes.size() >= 44 && word_at(0) == 1 && word_at(40) == kEmfSignature ? MetafileKind::Emf
+                                                                               : MetafileKind::Wmf;
+}
+
 }  // namespace
 
 QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) {
@@ -50,9 +64,8 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) 
     case PictureFormat::Icon:
       return DecodeWithQt(bytes, "ico", "Icon");
     case PictureFormat::Wmf:
-      return DecodeMetafile(MetafileKind::Wmf, bytes);
     case PictureFormat::Emf:
-      return DecodeMetafile(MetafileKind::Emf, bytes);
+      return DecodeMetafile(MetafileKindOf(bytes), bytes);
     case PictureFormat::Jpeg:
       return DecodeJpeg(bytes);
     case PictureFormat::Gif:

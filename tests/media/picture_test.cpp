@@ -62,6 +62,9 @@ const FormatCase kFormats[] = {
     {"gif_animation_first_frame", "compose.gif", 4, 4, Qt::red, Qt::red},
     {"wmf_placeable", "hall.wmf", 40, 20, Qt::red, Qt::red},
     {"emf", "hall.emf", 40, 20, Qt::red, Qt::red},
+    // A metafile is read as the kind it is, whatever its extension says.
+    {"emf_named_wmf", "hall_enhanced.wmf", 40, 20, Qt::red, Qt::red},
+    {"wmf_named_emf", "hall_placeable.emf", 40, 20, Qt::red, Qt::red},
 };
 
 class PictureFormatTest : public testing::TestWithParam<FormatCase> {};

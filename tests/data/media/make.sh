@@ -219,6 +219,9 @@ track = bytes([
 data = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(track)) + track
 open("tune.mid", "wb").write(data)
 PY
+# The same metafiles under the other kind's extension.
+cp hall.emf hall_enhanced.wmf
+cp hall.wmf hall_placeable.emf
 
 # emf_text_fallback_font.emf is not made here: the metafile fuzz target found it (text in a
 # font the decoder cannot look up, after which the font library writes to standard error). It
