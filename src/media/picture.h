@@ -21,7 +21,8 @@ using engine::PictureExtension;
 using engine::PictureFormat;
 using engine::PictureFormatFor;
 
-// Decodes a whole picture file held in memory. Throws tw::Error with the decoder's text.
+// Decodes a whole picture file held in memory. Either metafile format takes both kinds of
+// metafile, each known by its header. Throws tw::Error with the decoder's text.
 QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format);
 
 // Reads the file at `path` and decodes it by its extension. Throws "Unknown picture file

@@ -1,5 +1,6 @@
-// Still pictures: every format decodes, the extension chooses the decoder, damaged and hostile
-// files end in an error with the decoder's text, never a crash or a huge allocation.
+// Still pictures: every format decodes, the extension chooses the decoder (a metafile's header
+// its kind), damaged and hostile files end in an error with the decoder's text, never a crash
+// or a huge allocation.
 
 #include <gtest/gtest.h>
 
