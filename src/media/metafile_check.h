@@ -15,6 +15,10 @@ namespace tw::media {
 // which ends with its end record.
 bool WmfIsWellFormed(std::span<const std::uint8_t> bytes);
 
+// True when `bytes` starts as an enhanced metafile does: a header record with the " EMF"
+// signature. Nothing else is checked; a Windows metafile never starts so.
+bool StartsAsEmf(std::span<const std::uint8_t> bytes);
+
 // True when `bytes` is an enhanced metafile whose header (with its description), records, and
 // the counts, offsets and embedded bitmaps inside each record keep within their bounds, and
 // which ends with its end record.

@@ -413,9 +413,8 @@ class EmfRecordCheck {
 // The header record: bounds, frame, signature, sizes and counts, the description (two strings
 // the library reads up to their terminators) and the pixel format.
 bool HeaderIsWellFormed(const MetafileBytes& file, std::uint64_t header_size) {
-  if (file.U32(0) != kHeader || header_size < kHeaderMinimumBytes || file.U32(40) != kSignature) {
+  if (!StartsAsEmf(file.Span()) || header_size < kHeaderMinimumBytes)
     return false;
-  }
   const std::uint64_t characters = file.U32(60);
   const std::uint64_t description = file.U32(64);
   if (characters != 0 || description != 0) {
@@ -454,6 +453,11 @@ bool HeaderIsWellFormed(const MetafileBytes& file, std::uint64_t header_size) {
 }
 
 }  // namespace
+
+bool StartsAsEmf(std::span<const std::uint8_t> bytes) {
+  const MetafileBytes file(bytes);
+  return file.Holds(0, 44) && file.U32(0) == kHeader && file.U32(40) == kSignature;
+}
 
 bool EmfIsWellFormed(std::span<const std::uint8_t> bytes) {
   const MetafileBytes file(bytes);

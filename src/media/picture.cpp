@@ -9,6 +9,7 @@
 #include "media/jpeg_decoder.h"
 #include "media/media_file.h"
 #include "media/media_limits.h"
+#include "media/metafile_check.h"
 #include "media/metafile_sandbox.h"
 
 namespace tw::media {
@@ -41,20 +42,6 @@ QImage DecodeWithQt(std::span<const std::uint8_t> bytes, const char* format,
   return image;
 }
 
-// The kind of metafile the bytes hold. Windows' metafile object reads both kinds whatever the
-// file is called, so a game may show an enhanced metafile named ".wmf" or the other way round:
-// an enhanced one starts with its header record (type 1) with the " EMF" signature at 40.
-MetafileKind MetafileKindOf(std::span<const std::uint8_t> bytes) {
-  const auto word_at = [&bytes](std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-  };
-  constexpr std::uint32_t kEmfSignature = 0x464D4520;
-  return bytes.size() >= 44 && word_at(0) == 1 && word_at(40) == kEmfSignature ? MetafileKind::Emf
-                                                                               : MetafileKind::Wmf;
-}
-
 }  // namespace
 
 QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) {
@@ -65,7 +52,9 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, PictureFormat format) 
       return DecodeWithQt(bytes, "ico", "Icon");
     case PictureFormat::Wmf:
     case PictureFormat::Emf:
-      return DecodeMetafile(MetafileKindOf(bytes), bytes);
+      // Windows' metafile object reads both kinds whatever the file is called, so a game may
+      // show an enhanced metafile named ".wmf" or the other way round.
+      return DecodeMetafile(StartsAsEmf(bytes) ? MetafileKind::Emf : MetafileKind::Wmf, bytes);
     case PictureFormat::Jpeg:
       return DecodeJpeg(bytes);
     case PictureFormat::Gif:
