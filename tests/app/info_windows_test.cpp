@@ -271,6 +271,9 @@ TEST(Screenshots, InfoWindowsAndMenu) {
   auto save = [&folder](QWidget& window, const char* name) {
     window.show();
     test::WaitFor([&window] { return window.isVisible(); });
+    // Active, as a player sees it: the focused button draws its ring only in an active window.
+    window.activateWindow();
+    test::WaitFor([&window] { return window.isActiveWindow(); }, 1000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/") + QString::fromLatin1(name)))
         << name;
