@@ -159,6 +159,9 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   CreateControls();
   CreateMenu();
   m_settings = std::make_unique<Settings>(Settings::LoadUserSettings());
+  // A change that cannot be kept for the next run still holds for this one; the player
+  // learns why it was not kept.
+  m_settings->OnWriteFailed = [this](const QString& message) { ShowWarningBox(this, message); };
   // Before the buttons' handlers: the aids hear of an action before the move it starts.
   m_aids = std::make_unique<PlayerAids>(*this, *m_settings);
   LoadViewSettings();
