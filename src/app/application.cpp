@@ -21,6 +21,7 @@
 #include "app/tfgra.h"
 #include "app/tfwelcome.h"
 #include "engine/game.h"
+#include "formats/text.h"
 #include "media/media_player.h"
 #include "platform/files.h"
 #include "platform/milestones.h"
@@ -160,11 +161,8 @@ void Startup::ShowFirstWindow() {
     std::fprintf(stderr, "talewright: %s\n", m_unopened_report.c_str());
     std::fflush(stderr);
     // Once the welcome window is up, so that the box stands over it.
-    QTimer::singleShot(0, m_fwelcome.get(), [this] {
-      QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
-                      m_unopened_message, QMessageBox::Ok, m_fwelcome.get());
-      RunModal(box);
-    });
+    QTimer::singleShot(0, m_fwelcome.get(),
+                       [this] { ShowWarningBox(m_fwelcome.get(), m_unopened_message); });
   }
 }
 
@@ -181,7 +179,9 @@ namespace {
 // their default answer, so that the run always ends.
 int AnswerUnattended(QDialog& dialog) {
   if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-    std::fprintf(stderr, "talewright: %s\n", box->text().toLocal8Bit().constData());
+    // The text may be a game's: its control characters are shown, never sent to a terminal.
+    std::fprintf(stderr, "talewright: %s\n",
+                 formats::VisibleControls(box->text().toStdString()).c_str());
     QAbstractButton* answer = box->defaultButton();
     return answer != nullptr ? box->standardButton(answer) : QMessageBox::Ok;
   }

@@ -21,6 +21,14 @@ QString WithLineFeeds(QString text) {
   return text;
 }
 
+// A box shows its text as plain text, whatever it looks like: the texts come from games,
+// saves and file names, and a box left to guess would take "<img src=...>" for markup and
+// load the file that it names.
+int RunPlainBox(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  return RunModal(box);
+}
+
 }  // namespace
 
 int RunModal(QDialog& dialog) {
@@ -41,13 +49,19 @@ ScopedModalRunner::~ScopedModalRunner() {
 void ShowErrorBox(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text,
                   QMessageBox::Ok, parent);
-  RunModal(box);
+  RunPlainBox(box);
+}
+
+void ShowWarningBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok,
+                  parent);
+  RunPlainBox(box);
 }
 
 void ShowInformationBox(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), WithLineFeeds(text),
                   QMessageBox::Ok, parent);
-  RunModal(box);
+  RunPlainBox(box);
 }
 
 bool AskYesNoBox(QWidget* parent, const QString& text) {
@@ -55,7 +69,7 @@ bool AskYesNoBox(QWidget* parent, const QString& text) {
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
-  return RunModal(box) == QMessageBox::Yes;
+  return RunPlainBox(box) == QMessageBox::Yes;
 }
 
 QString ChooseGameFileDialog(QWidget* parent) {

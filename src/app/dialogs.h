@@ -29,9 +29,13 @@ class ScopedModalRunner {
   ModalRunner m_previous;
 };
 
+// The boxes below show their text as plain text, never as markup, whatever it holds.
+
 // The default error report: a critical box titled with the application title, one OK button.
 // `text` is shown as given (the caller has added the full stop).
 void ShowErrorBox(QWidget* parent, const QString& text);
+// A warning box titled with the application title, one OK button.
+void ShowWarningBox(QWidget* parent, const QString& text);
 // An information box with OK; a CR (alone or before LF) breaks the line.
 void ShowInformationBox(QWidget* parent, const QString& text);
 // A confirmation box with Yes (the default) and No; true only for Yes.

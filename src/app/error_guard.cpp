@@ -4,9 +4,15 @@
 
 #include "app/dialogs.h"
 #include "base/error.h"
+#include "engine/write_failure.h"
 #include "formats/win1250.h"
 
 namespace tw::app {
+
+QString WriteFailureText(const platform::WriteError& failure) {
+  return QString::fromStdString(
+      formats::Win1250ToUtf8(ErrorReportText(engine::WriteFailureMessage(failure))));
+}
 
 void ReportError(QWidget* parent, const std::string& message) noexcept {
   try {

@@ -6,9 +6,18 @@
 
 #include "base/error.h"
 
+class QString;
 class QWidget;
 
+namespace tw::platform {
+class WriteError;
+}
+
 namespace tw::app {
+
+// What a box says about a file of the player's that could not be written: the engine's
+// message saying why (engine/write_failure.h) in UTF-8, ended as the error report ends it.
+QString WriteFailureText(const platform::WriteError& failure);
 
 // Shows the default error report for a failure message in Windows-1250: a critical box
 // titled "Talewright Reader" with tw::ErrorReportText(message) in UTF-8.

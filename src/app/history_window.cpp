@@ -2,22 +2,25 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 #include "app/dialogs.h"
+#include "app/error_guard.h"
 #include "app/play_history.h"
-#include "app/tfgra.h"
+#include "platform/files.h"
+#include "platform/write_error.h"
 
 namespace tw::app {
 namespace {
@@ -141,28 +144,25 @@ bool HistoryWindow::SaveAs() {
   if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return false;
   }
-  const QString path = dialog.selectedFiles().front();
-  if (SaveTo(path)) {
+  const QString problem = SaveTo(dialog.selectedFiles().front());
+  if (problem.isEmpty()) {
     return true;
   }
-  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kApplicationTitle),
-                  QStringLiteral("Nie można zapisać historii gry w pliku:\n%1").arg(path),
-                  QMessageBox::Ok, this);
-  RunModal(box);
+  ShowWarningBox(this, problem);
   return false;
 }
 
-bool HistoryWindow::SaveTo(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return false;
-  }
+QString HistoryWindow::SaveTo(const QString& path) const {
   const QByteArray bytes = Text().toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
+  try {
+    platform::WriteFileAtomically(
+        QFile::encodeName(path).toStdString(),
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                  static_cast<std::size_t>(bytes.size())));
+  } catch (const platform::WriteError& failure) {
+    return WriteFailureText(failure);
   }
-  return file.commit();
+  return QString();
 }
 
 void HistoryWindow::ChangeFontSize(int steps) {

@@ -29,8 +29,9 @@ class HistoryWindow : public QWidget {
   // Asks where to save (the file dialog, through RunModal) and saves there; a file that
   // cannot be written is reported in a box. Returns true when a file was written.
   bool SaveAs();
-  // Writes the text to `path` as UTF-8 (a new file renamed into place); false on failure.
-  bool SaveTo(const QString& path) const;
+  // Writes the text to `path` as UTF-8 (a new file renamed into place). Returns an empty text
+  // when it is written, else the message that says why not (Polish, with the path).
+  QString SaveTo(const QString& path) const;
   // Makes the text's font larger (positive steps) or smaller, within readable bounds.
   void ChangeFontSize(int steps);
   int FontPointSize() const;

@@ -3,14 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <utility>
 
+#include "app/error_guard.h"
 #include "platform/files.h"
+#include "platform/write_error.h"
 
 namespace tw::app {
 namespace {
@@ -160,25 +164,34 @@ bool Settings::Set(const TextSetting& setting, const QString& value) {
 
 bool Settings::Store(const char* key, const QString& value) {
   m_values[QLatin1String(key)] = value;
-  const QFileInfo file(m_path);
-  QDir folder = file.dir();
-  if (!folder.exists()) {
-    if (!QDir().mkpath(folder.path())) {
-      return false;
+  const std::string path = QFile::encodeName(m_path).toStdString();
+  try {
+    const QFileInfo file(m_path);
+    QDir folder = file.dir();
+    if (!folder.exists()) {
+      errno = 0;
+      if (!QDir().mkpath(folder.path())) {
+        // Qt keeps the reason to itself; the error number of its failed step tells it.
+        throw platform::WriteError::FromErrno(path, errno != 0 ? errno : ENOENT);
+      }
+      QFile::setPermissions(
+          folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-  QSaveFile out(m_path);
-  if (!out.open(QIODevice::WriteOnly)) {
+    const QByteArray text = Format(m_values);
+    platform::WriteFileAtomically(path,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            static_cast<std::size_t>(text.size())));
+  } catch (const platform::WriteError& failure) {
+    const QString problem = WriteFailureText(failure);
+    // Told once: every further change on a full or read-only disk fails the same way.
+    if (problem != m_told_problem && OnWriteFailed) {
+      OnWriteFailed(problem);
+    }
+    m_told_problem = problem;
     return false;
   }
-  const QByteArray text = Format(m_values);
-  if (out.write(text) != text.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  m_told_problem.clear();
+  return true;
 }
 
 }  // namespace tw::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <string_view>
 
@@ -63,9 +64,13 @@ class Settings {
 
   // Changes one value and writes the whole file anew (a new file renamed into place; the
   // folder is made, private to the user, when missing). Returns false when the file cannot be
-  // written; the value then holds for this run only.
+  // written; the value then holds for this run only, and OnWriteFailed hears why.
   bool Set(const NumberSetting& setting, int value);
   bool Set(const TextSetting& setting, const QString& value);
+
+  // Called with the message saying why the file could not be written (Polish, with the
+  // path), once for a run of failures with the same message.
+  std::function<void(const QString& message)> OnWriteFailed;
 
   const QString& Path() const { return m_path; }
 
@@ -85,6 +90,8 @@ class Settings {
 
   QString m_path;
   std::map<QString, QString> m_values;
+  // The failure last told to OnWriteFailed; empty after a write that succeeded.
+  QString m_told_problem;
 };
 
 }  // namespace tw::app

@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <cstdio>
 
@@ -36,6 +37,7 @@
 #include "app/window_mask.h"
 #include "app/window_zoom.h"
 #include "engine/game.h"
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "media/media_player.h"
 
@@ -81,6 +83,16 @@ QString FromWin1250(const std::string& text) {
 // A game's text for a label, a box or the caption: cut where no screen could show more.
 QString ShortFromWin1250(const std::string& text) {
   return ShortText(FromWin1250(text.substr(0, kMaxShortText)));
+}
+
+// A game's text as a tooltip shows it: the same characters, never markup. Tooltips take any
+// text that looks like HTML for rich text (which loads the files its <img> tags name), so
+// such a text goes in escaped, on one line as a plain tooltip keeps it; others go as they are.
+QString PlainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) {
+    return text;
+  }
+  return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 QLabel* MakeLabel(QWidget* parent, bool transparent) {
@@ -147,6 +159,9 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   CreateControls();
   CreateMenu();
   m_settings = std::make_unique<Settings>(Settings::LoadUserSettings());
+  // A change that cannot be kept for the next run still holds for this one; the player
+  // learns why it was not kept.
+  m_settings->OnWriteFailed = [this](const QString& message) { ShowWarningBox(this, message); };
   // Before the buttons' handlers: the aids hear of an action before the move it starts.
   m_aids = std::make_unique<PlayerAids>(*this, *m_settings);
   LoadViewSettings();
@@ -523,8 +538,8 @@ void TFGra::TraceState() const {
     return;
   }
   std::fprintf(stderr, "talewright-state: node=%s score=%d inventory=%zu\n",
-               formats::Win1250ToUtf8(m_game->CurrentNode()).c_str(), m_game->Score(),
-               m_game->Inventory().size());
+               formats::VisibleControls(formats::Win1250ToUtf8(m_game->CurrentNode())).c_str(),
+               m_game->Score(), m_game->Inventory().size());
   std::fflush(stderr);
 }
 
@@ -658,7 +673,7 @@ void TFGra::AddInventoryEntry(const std::string& caption, const std::string& ico
   item->setData(Qt::UserRole, ShortFromWin1250(description));
   if (!description.empty()) {
     // The item's description, for the mouse and for screen readers.
-    item->setToolTip(ShortFromWin1250(description));
+    item->setToolTip(PlainToolTip(ShortFromWin1250(description)));
     item->setData(Qt::AccessibleDescriptionRole, ShortFromWin1250(description));
   }
   item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));
@@ -687,9 +702,11 @@ bool TFGra::AskYesNo(const std::string& text) {
 }
 
 void TFGra::SetCaption(const std::string& caption) {
-  setWindowTitle(ShortFromWin1250(caption));
+  const QString shown = ShortFromWin1250(caption);
+  // A title drops "[*]" (Qt's place for the unsaved-changes mark) unless it is doubled.
+  setWindowTitle(QString(shown).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
   // The loader sets the caption once per game started: a new play-through.
-  m_aids->PlayStarted(windowTitle());
+  m_aids->PlayStarted(shown);
 }
 
 void TFGra::SetMainWindowVisible(bool visible) {

@@ -3,11 +3,13 @@
 // come back, while its sound, its item and the music are left alone.
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "engine/file_limits.h"
 #include "engine/game.h"
 #include "engine/save_file.h"
 #include "engine/texts.h"
+#include "engine/write_failure.h"
 #include "formats/sha256.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
@@ -50,6 +52,17 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Runs `write`; a save that cannot be written ends the command with the player's message,
+// which says why.
+template <typename Write>
+void WriteSayingWhy(Write&& write) {
+  try {
+    std::forward<Write>(write)();
+  } catch (const platform::WriteError& failure) {
+    throw tw::Error(WriteFailureMessage(failure));
+  }
+}
+
 }  // namespace
 
 std::string Game::SaveSlotPath(SaveSlot slot) const {
@@ -66,8 +79,10 @@ PlaySnapshot Game::Snapshot() const {
 
 void Game::WriteSave(SaveSlot slot) {
   const std::string path = SaveSlotPath(slot);
-  platform::WriteUserDataFile(kSaveFolder, path.substr(path.find_last_of('/') + 1),
-                              Bytes(SaveFileText(Snapshot())));
+  WriteSayingWhy([&] {
+    platform::WriteUserDataFile(kSaveFolder, path.substr(path.find_last_of('/') + 1),
+                                Bytes(SaveFileText(Snapshot())));
+  });
 }
 
 void Game::SaveGame(const std::string& path) {
@@ -76,8 +91,10 @@ void Game::SaveGame(const std::string& path) {
   if (path.empty()) {
     WriteSave(SaveSlot::kPlayer);
   } else {
-    platform::WriteFileAtomically(path, Bytes(SaveFileText(Snapshot())),
-                                  platform::Durability::Synced);
+    WriteSayingWhy([&] {
+      platform::WriteFileAtomically(path, Bytes(SaveFileText(Snapshot())),
+                                    platform::Durability::Synced);
+    });
   }
   m_stage.ShowBanner(std::string(texts::kGameSaved));
 }

@@ -38,6 +38,24 @@ inline constexpr std::string_view kSaveOfAnotherGame =
 inline constexpr std::string_view kSaveOfChangedGame =
     "Plik z gr\xB9 zmieni\xB3 si\xEA od chwili zapisu, wi\xEA"
     "c zapis nie zosta\xB3 wczytany";
+// A file of the player's (a save, the autosave, the history, the settings) that could not be
+// written: kCannotWrite, the path, kCannotWriteBecause and the reason.
+inline constexpr std::string_view kCannotWrite = "Nie mo\xBFna zapisa\xE6 pliku \"";
+inline constexpr std::string_view kCannotWriteBecause = "\": ";
+inline constexpr std::string_view kDiskFull = "brak miejsca na dysku";
+inline constexpr std::string_view kReadOnlyDisk = "dysk jest tylko do odczytu";
+inline constexpr std::string_view kWriteNotAllowed = "brak uprawnie\xF1 do zapisu";
+inline constexpr std::string_view kFolderNotOurs =
+    "folder nie nale\xBFy do ciebie albo mog\xB9 w nim pisa\xE6 inni";
+inline constexpr std::string_view kFileTooLarge =
+    "plik by\xB3"
+    "by za du\xBFy";
+inline constexpr std::string_view kNameTooLong = "nazwa jest za d\xB3uga";
+inline constexpr std::string_view kNoSuchFolder = "nie ma takiego folderu";
+// Followed by the system's error number.
+inline constexpr std::string_view kSystemError =
+    "b\xB3\xB9"
+    "d systemu nr ";
 // The question when a game is opened whose play-through was saved as the program closed:
 // kResumeQuestion, the game's title, kResumeQuestionEnd.
 inline constexpr std::string_view kResumeQuestion =

@@ -71,8 +71,33 @@ bool IsUtf8BeyondAscii(std::string_view text) {
   return beyond_ascii && IsValidUtf8(text);
 }
 
+std::string VisibleControls(std::string_view text) {
+  constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  const auto show = [&](unsigned char code) {
+    shown += "\\x";
+    shown += kHexDigits[code >> 4];
+    shown += kHexDigits[code & 0x0F];
+  };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      show(byte);
+    } else if (byte == 0xC2 && at + 1 < text.size() &&
+               static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
+      // U+0080..U+009F: terminals that read UTF-8 take these as controls too (CSI, OSC).
+      show(static_cast<unsigned char>(text[++at]));
+    } else {
+      shown += static_cast<char>(byte);
+    }
+  }
+  return shown;
+}
+
 std::string TerminalText(std::string_view text) {
-  return IsValidUtf8(text) ? std::string(text) : Win1250ToUtf8(text);
+  return VisibleControls(IsValidUtf8(text) ? text : Win1250ToUtf8(text));
 }
 
 }  // namespace tw::formats

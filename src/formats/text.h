@@ -33,8 +33,16 @@ bool IsValidUtf8(std::string_view text);
 // Whether `text` is well-formed UTF-8 (IsValidUtf8) with at least one character beyond ASCII.
 bool IsUtf8BeyondAscii(std::string_view text);
 
+// `text` with its control characters shown instead of acted on: every C0 control but the tab,
+// DEL, and every C1 control in its UTF-8 form (U+0080..U+009F) becomes "\x" and two hex
+// digits ("\x1b" for ESC), so that a game's text cannot move the cursor, clear the screen or
+// set a terminal's title. The tab stays: it only moves to the next column stop. Every other
+// byte is kept, so UTF-8 and Windows-1250 text come out as they went in.
+std::string VisibleControls(std::string_view text);
+
 // A name or message for a UTF-8 terminal: kept when it is valid UTF-8 already (a file name
-// from the disk, a message of ours), else taken as Windows-1250 (a name from a game).
+// from the disk, a message of ours), else taken as Windows-1250 (a name from a game); its
+// control characters shown by VisibleControls.
 std::string TerminalText(std::string_view text);
 
 }  // namespace tw::formats

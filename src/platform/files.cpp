@@ -11,6 +11,7 @@
 #include <random>
 
 #include "base/error.h"
+#include "platform/write_error.h"
 
 namespace tw::platform {
 namespace {
@@ -35,10 +36,6 @@ std::string DescribeSize(std::uint64_t bytes, bool round_up) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::string SaveFailure(const std::string& path) {
-  return "Can not save data to the \"" + path + "\" file";
-}
-
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos)
@@ -46,6 +43,7 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+// Writes every byte; false with errno set when the system refuses one.
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -183,33 +181,44 @@ void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
                            std::span<const std::uint8_t> bytes, const std::string& shown_path,
                            Durability durability) {
   if (name.empty() || name.find('/') != std::string::npos)
-    throw tw::Error(SaveFailure(shown_path));
+    throw WriteError::FromErrno(shown_path, EINVAL);
   std::random_device seed;
   std::mt19937_64 random(seed());
 
   int fd = -1;
+  int error = 0;
   std::string temporary;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
     temporary = "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
                 std::to_string(random() % 1000000007u);
     fd = ::openat(directory_fd, temporary.c_str(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST)
+    error = fd < 0 ? errno : 0;
+    if (fd < 0 && error != EEXIST)
       break;
   }
   if (fd < 0)
-    throw tw::Error(SaveFailure(shown_path));
+    throw WriteError::FromErrno(shown_path, error);
 
   bool ok = WriteAll(fd, bytes);
   // Synced before the rename: a crash then leaves the old file or the whole new one, never a
   // new name over data that never reached the disk.
   if (ok && durability == Durability::Synced)
     ok = ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  // The first failure is the one to report.
+  error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   // rename replaces a link at the name by the new file; it never writes through it.
-  if (!ok || ::renameat(directory_fd, temporary.c_str(), directory_fd, name.c_str()) != 0) {
+  if (ok && ::renameat(directory_fd, temporary.c_str(), directory_fd, name.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
     ::unlinkat(directory_fd, temporary.c_str(), 0);
-    throw tw::Error(SaveFailure(shown_path));
+    throw WriteError::FromErrno(shown_path, error);
   }
   // The rename itself is kept by syncing the directory; a failure here leaves the new file in
   // place, which is all the caller could ask for.
@@ -220,12 +229,12 @@ void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          Durability durability) {
   if (path.empty() || path.back() == '/')
-    throw tw::Error(SaveFailure(path));
+    throw WriteError::FromErrno(path, path.empty() ? ENOENT : EISDIR);
   const std::string directory = DirectoryOf(path);
   const int directory_fd =
       ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory_fd < 0)
-    throw tw::Error(SaveFailure(path));
+    throw WriteError::FromErrno(path, errno);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }

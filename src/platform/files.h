@@ -65,8 +65,8 @@ enum class Durability { Buffered, Synced };
 
 // Replaces the file at `path` with `bytes`: writes a fresh file in the same directory
 // (created exclusively, never through a link) and renames it over the name, so that a link
-// planted at `path` is replaced, never followed. Throws tw::Error "Can not save data to the
-// "PATH" file" on any failure; the old file is then unchanged.
+// planted at `path` is replaced, never followed. Throws WriteError (platform/write_error.h)
+// on any failure, saying why; the old file is then unchanged.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          Durability durability = Durability::Buffered);
 

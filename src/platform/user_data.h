@@ -15,8 +15,9 @@ std::string UserDataDirectory();
 // UserDataDirectory, creating the missing folders with mode 0700. The file goes through a
 // descriptor of that folder which is checked to be the user's own, no link and closed to
 // others' writing; it is written to a new file, synced and renamed into place, so that the
-// old file stays whole until the new one is. Returns the file's path. Throws tw::Error when
-// a folder cannot be made or is not the user's, or the file cannot be written.
+// old file stays whole until the new one is. Returns the file's path. Throws WriteError
+// (platform/write_error.h) saying why when a folder cannot be made or is not the user's, or
+// the file cannot be written.
 std::string WriteUserDataFile(const std::string& folder, const std::string& name,
                               std::span<const std::uint8_t> bytes);
 

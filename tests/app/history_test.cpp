@@ -123,7 +123,7 @@ TEST_F(HistoryTest, WindowFollowsThePlayAndSavesWhatItShows) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), view->Text().toUtf8());
 
-  // A place that cannot be written is reported and nothing is saved.
+  // A place that cannot be written is reported, saying why, and nothing is saved.
   boxes.on_dialog = [&](QDialog& dialog) {
     if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
       files->selectFile(folder.filePath("no-such-folder/historia.txt"));
@@ -134,6 +134,10 @@ TEST_F(HistoryTest, WindowFollowsThePlayAndSavesWhatItShows) {
   EXPECT_FALSE(view->SaveAs());
   ASSERT_EQ(boxes.Records().size(), before + 2);
   EXPECT_EQ(boxes.Records().back().icon, QMessageBox::Warning);
+  const QString told = boxes.Records().back().text;
+  EXPECT_TRUE(told.startsWith(QStringLiteral("Nie można zapisać pliku \"/")) &&
+              told.endsWith(QStringLiteral("/historia.txt\": nie ma takiego folderu.")))
+      << told.toStdString();
 }
 
 TEST(PlayHistory, KeepsTheNewestEntriesOfAVeryLongPlay) {

@@ -179,6 +179,36 @@ TEST_F(SaveRestoreTest, KeysSaveRestoreAndUndo) {
     EXPECT_TRUE(guide.contains(QString::fromLatin1(key))) << key;
 }
 
+// F5's save and the save made on closing cannot be written: the box says why, in Polish,
+// with the file's path.
+TEST_F(SaveRestoreTest, SaveThatCannotBeWrittenSaysWhy) {
+  ModalScript boxes;
+  Start();
+  PlayToTheKey();
+  const QString saves = folder.filePath(QStringLiteral("data/talewright/saves"));
+  ASSERT_TRUE(QDir().mkpath(saves));
+  ASSERT_TRUE(QFile::setPermissions(saves, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                               QFileDevice::ExeOther));
+  const auto message = [](const std::string& path) {
+    return QStringLiteral(
+               "Nie można zapisać pliku \"%1\": folder nie należy do ciebie albo "
+               "mogą w nim pisać inni.")
+        .arg(QString::fromStdString(path));
+  };
+  Key(Qt::Key_F5);
+  ASSERT_EQ(boxes.Records().size(), 1u);
+  EXPECT_EQ(boxes.Records()[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.Records()[0].text, message(Game().SaveSlotPath(Slot::kPlayer)));
+  EXPECT_NE(Banner(), QStringLiteral("Zapisano grę"));
+  EXPECT_FALSE(SlotExists(Slot::kPlayer));
+
+  fgra->close();
+  ASSERT_EQ(boxes.Records().size(), 2u);
+  EXPECT_EQ(boxes.Records()[1].text, message(Game().SaveSlotPath(Slot::kAutosave)));
+  EXPECT_EQ(quits, 1) << "the program still ends";
+}
+
 TEST_F(SaveRestoreTest, DamagedSaveIsRefusedWithNothingChanged) {
   ModalScript boxes;
   Start();

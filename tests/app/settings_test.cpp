@@ -156,5 +156,28 @@ TEST_F(SettingsFile, SetWritesAPrivateFolderAndKeepsOtherKeys) {
   EXPECT_TRUE(file.readAll().contains("future-key=kept"));
 }
 
+TEST_F(SettingsFile, WriteFailureSaysWhyOnceAndTheValueHoldsForTheRun) {
+  QStringList told;
+  // sysfs lets nobody make a folder, root neither.
+  Settings settings(QStringLiteral("/sys/talewright-test/settings.conf"));
+  settings.OnWriteFailed = [&told](const QString& message) { told.append(message); };
+  EXPECT_FALSE(settings.Set(kZoom, 150));
+  EXPECT_FALSE(settings.Set(kZoom, 200));
+  EXPECT_EQ(settings.Number(kZoom), 200);
+  ASSERT_EQ(told.size(), 1) << "a run of the same failure is told once";
+  EXPECT_EQ(told[0],
+            QStringLiteral("Nie można zapisać pliku \"/sys/talewright-test/settings.conf\": "
+                           "brak uprawnień do zapisu."));
+
+  // A file where the folder should be: another reason, told again.
+  Write("a file, no folder");
+  Settings under_a_file(Path() + QStringLiteral("/talewright/settings.conf"));
+  under_a_file.OnWriteFailed = settings.OnWriteFailed;
+  EXPECT_FALSE(under_a_file.Set(kZoom, 150));
+  ASSERT_EQ(told.size(), 2);
+  EXPECT_TRUE(told[1].endsWith(QStringLiteral("/settings.conf\": nie ma takiego folderu.")))
+      << told[1].toStdString();
+}
+
 }  // namespace
 }  // namespace tw::app

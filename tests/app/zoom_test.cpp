@@ -342,5 +342,21 @@ TEST_F(ViewKeysTest, ZoomAndLoudnessAreKeptBetweenRuns) {
   EXPECT_EQ(media::CurrentLoudness(), media::Loudness{});
 }
 
+// A settings file that cannot be written: the change holds for this run, and one box (not
+// one a key press) says why it is not kept.
+TEST_F(ViewKeysTest, SettingsThatCannotBeKeptSayWhyOnce) {
+  test::WriteFile(home.filePath(QStringLiteral("config")), "a file where the folder should be");
+  Start(kDemoDir + QStringLiteral("demo.mud"));
+  Key(Qt::Key_F7);
+  Key(Qt::Key_F7);
+  EXPECT_EQ(media::CurrentLoudness().music, 80);
+  EXPECT_EQ(Banner(), QStringLiteral("Muzyka: 80 %"));
+  ASSERT_EQ(modal.Records().size(), 1u);
+  EXPECT_EQ(modal.Records()[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(modal.Records()[0].text,
+            QStringLiteral("Nie można zapisać pliku \"%1\": nie ma takiego folderu.")
+                .arg(home.filePath(QStringLiteral("config/talewright/settings.conf"))));
+}
+
 }  // namespace
 }  // namespace tw::app

@@ -239,6 +239,43 @@ TEST_F(SavesTest, SlotIsPrivateTextInTheDataFolder) {
   EXPECT_EQ(same.SaveSlotPath(Game::SaveSlot::kPlayer), slot);
 }
 
+// A save that cannot be written says why in the player's language, naming the file; nothing
+// is shown as saved.
+TEST_F(SavesTest, SaveThatCannotBeWrittenSaysWhy) {
+  const auto message = [](const std::string& path, std::string_view reason) {
+    return std::string(texts::kCannotWrite) + path + std::string(texts::kCannotWriteBecause) +
+           std::string(reason);
+  };
+  // "Łódź" as the disk has it (UTF-8), a file where a folder should be.
+  WriteFile(
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA",
+      "no folder");
+  stage.Clear();
+  try {
+    game.SaveGame(
+        Path("\xC5\x81\xC3\xB3"
+             "d\xC5\xBA/wieza.save"));
+    ADD_FAILURE() << "saved";
+  } catch (const tw::Error& refused) {
+    // The message is Windows-1250, as the engine's texts are, the path too.
+    EXPECT_EQ(refused.what(), message(Path("\xA3\xF3"
+                                           "d\x9F/wieza.save"),
+                                      texts::kNoSuchFolder));
+  }
+  // The slot's folder open to others' writing.
+  fs::create_directories(Path("data/talewright/saves"));
+  ::chmod(Path("data/talewright/saves").c_str(), 0777);
+  try {
+    game.SaveGame();
+    ADD_FAILURE() << "saved";
+  } catch (const tw::Error& refused) {
+    EXPECT_EQ(refused.what(),
+              message(game.SaveSlotPath(Game::SaveSlot::kPlayer), texts::kFolderNotOurs));
+  }
+  EXPECT_TRUE(stage.calls.empty());
+}
+
 // A save that does not fit the loaded game, and the message it gives.
 TEST_F(SavesTest, UnfitSavesChangeNothing) {
   // A save of another game, in a file of one's own.

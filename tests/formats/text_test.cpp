@@ -24,7 +24,8 @@ void PrintTo(const Utf8Case& row, std::ostream* os) {
 const Utf8Case kUtf8Cases[] = {
     {"empty_text", "", true, ""},
     {"ascii_only", "media/dom.jpg", true, "media/dom.jpg"},
-    {"nul_is_ascii", std::string("a\0b", 3), true, nullptr},
+    {"nul_is_ascii_shown_visibly", std::string("a\0b", 3), true, "a\\x00b"},
+    {"escape_in_a_win1250_name_shown_visibly", "\x1B]0;\xB3\x07", false, "\\x1b]0;ł\\x07"},
     {"polish_letters_in_utf8",
      "\xC5\x81\xC3\xB3"
      "d\xC5\xBA",
@@ -69,6 +70,48 @@ TEST_P(Utf8Test, ValidityAndTerminalForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Utf8Test, testing::ValuesIn(kUtf8Cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// One row: a text, and the same text with its control characters shown.
+struct ControlCase {
+  const char* name;
+  std::string text;
+  std::string shown;
+};
+void PrintTo(const ControlCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+const ControlCase kControlCases[] = {
+    {"plain_text_kept",
+     "Zamek \xC5\x81\xC3\xB3"
+     "d\xC5\xBA",
+     "Zamek \xC5\x81\xC3\xB3"
+     "d\xC5\xBA"},
+    {"title_sequence_shown", "\x1B]0;tytu\xC5\x82\x07", "\\x1b]0;tytu\xC5\x82\\x07"},
+    {"screen_clear_shown", "a\x1B[2Jb", "a\\x1b[2Jb"},
+    {"line_breaks_shown", "a\r\nb", "a\\x0d\\x0ab"},
+    {"nul_and_del_shown", std::string("\0\x7F", 2), "\\x00\\x7f"},
+    {"tab_kept", "a\tb", "a\tb"},
+    {"c1_csi_in_utf8_shown",
+     "a\xC2\x9B"
+     "2Jb",
+     "a\\x9b2Jb"},
+    {"last_c1_in_utf8_shown", "\xC2\x9F", "\\x9f"},
+    {"no_break_space_kept", "\xC2\xA0", "\xC2\xA0"},
+    // "ś" in UTF-8 ends in 0x9B; in Windows-1250 0x9B alone is "›": both are characters.
+    {"utf8_letter_ending_like_c1_kept", "\xC5\x9B", "\xC5\x9B"},
+    {"win1250_bytes_kept", "\x9B\x9C\xB9", "\x9B\x9C\xB9"},
+    {"lead_byte_at_the_end_kept", "a\xC2", "a\xC2"},
+};
+
+class ControlTest : public testing::TestWithParam<ControlCase> {};
+
+TEST_P(ControlTest, VisibleControls) {
+  EXPECT_EQ(VisibleControls(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ControlTest, testing::ValuesIn(kControlCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct TrimCase {

@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "platform/write_error.h"
 
 namespace tw::platform {
 namespace {
@@ -166,27 +169,61 @@ TEST_F(FilesTest, DanglingLinkIsReplacedNotCreatedThrough) {
   EXPECT_EQ(Read(Path("Zazud.ski")), "PK");
 }
 
-TEST_F(FilesTest, WriteFailureNamesThePath) {
+// Real failures, each told by its reason; the report keeps the text that the default skin's
+// writing shows, with the path.
+TEST_F(FilesTest, WriteFailureNamesThePathAndSaysWhy) {
   const std::uint8_t skin[] = {'P', 'K'};
   struct Case {
     const char* name;
     std::string path;
+    WriteProblem problem;
   };
   fs::create_directory(Path("folder"));
+  Write("plain.txt", "a file, no folder");
   const Case cases[] = {
-      {"missing_directory", Path("no/such/dir/Zazud.ski")},
-      {"name_is_a_directory", Path("folder")},
-      {"empty_path", ""},
+      {"missing_directory", Path("no/such/dir/Zazud.ski"), WriteProblem::kNoFolder},
+      {"directory_under_a_file", Path("plain.txt/Zazud.ski"), WriteProblem::kNoFolder},
+      {"name_is_a_directory", Path("folder"), WriteProblem::kOther},
+      {"empty_path", "", WriteProblem::kNoFolder},
+      {"name_too_long", Path(std::string(300, 'n')), WriteProblem::kNameTooLong},
+      // sysfs refuses new files to everyone, root too, whatever the permission bits say.
+      {"not_allowed", "/sys/Zazud.ski", WriteProblem::kNotAllowed},
   };
   for (const Case& c : cases) {
     try {
       WriteDefaultSkin(c.path, skin);
       ADD_FAILURE() << c.name << ": no failure";
-    } catch (const tw::Error& e) {
+    } catch (const WriteError& e) {
       EXPECT_EQ(std::string(e.what()), "Can not save data to the \"" + c.path + "\" file")
           << c.name;
+      EXPECT_EQ(e.Path(), c.path) << c.name;
+      EXPECT_EQ(e.Problem(), c.problem) << c.name << ": error " << e.SystemError();
     }
   }
+}
+
+TEST_F(FilesTest, FileOverTheSizeLimitIsTooLargeAndLeavesTheOldOne) {
+  Write("Zazud.ski", "old");
+  // Past the limit a write fails (and raises SIGXFSZ, which a program that reports the
+  // failure ignores).
+  const auto previous_signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
+  rlimit small = previous_limit;
+  small.rlim_cur = 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::vector<std::uint8_t> skin(64, 'x');
+  try {
+    WriteDefaultSkin(Path("Zazud.ski"), skin);
+    ADD_FAILURE() << "no failure";
+  } catch (const WriteError& e) {
+    EXPECT_EQ(e.Problem(), WriteProblem::kTooLarge) << "error " << e.SystemError();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &previous_limit);
+  std::signal(SIGXFSZ, previous_signal);
+  EXPECT_EQ(Read(Path("Zazud.ski")), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1)
+      << "no temporary file left behind";
 }
 
 }  // namespace

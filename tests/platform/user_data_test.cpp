@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "platform/write_error.h"
 
 namespace tw::platform {
 namespace {
@@ -35,6 +36,17 @@ class UserDataTest : public ::testing::Test {
   std::string Write(const std::string& text) {
     return WriteUserDataFile("saves", "gra.save",
                              {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
+  // Why writing failed; kOther with a test failure when it did not.
+  WriteProblem Refusal() {
+    try {
+      Write("x");
+      ADD_FAILURE() << "written";
+    } catch (const WriteError& refused) {
+      EXPECT_EQ(refused.Path(), m_program + "/saves/gra.save");
+      return refused.Problem();
+    }
+    return WriteProblem::kOther;
   }
   static std::string Read(const std::string& path) {
     std::stringstream text;
@@ -86,14 +98,14 @@ TEST_F(UserDataTest, PlantedLinkIsNeverWrittenThrough) {
   fs::create_directories(m_dir + "/data");
   fs::create_directory(m_dir + "/elsewhere");
   fs::create_directory_symlink(m_dir + "/elsewhere", m_program);
-  EXPECT_THROW(Write("x"), tw::Error);
+  EXPECT_EQ(Refusal(), WriteProblem::kFolderNotOurs);
   EXPECT_TRUE(fs::is_empty(m_dir + "/elsewhere"));
 }
 
 TEST_F(UserDataTest, FolderOpenToOthersIsRefused) {
   fs::create_directories(m_program + "/saves");
   ::chmod((m_program + "/saves").c_str(), 0777);
-  EXPECT_THROW(Write("x"), tw::Error);
+  EXPECT_EQ(Refusal(), WriteProblem::kFolderNotOurs);
   EXPECT_FALSE(fs::exists(m_program + "/saves/gra.save"));
 }
 
@@ -102,7 +114,23 @@ TEST_F(UserDataTest, FolderOfAnotherUserIsRefused) {
     GTEST_SKIP() << "giving a folder away needs root";
   fs::create_directories(m_program);
   ASSERT_EQ(::chown(m_program.c_str(), 12345, 12345), 0);
-  EXPECT_THROW(Write("x"), tw::Error);
+  EXPECT_EQ(Refusal(), WriteProblem::kFolderNotOurs);
+}
+
+TEST_F(UserDataTest, FolderThatCannotBeMadeSaysWhy) {
+  // A regular file where the base folder should be.
+  std::ofstream(m_dir + "/plain.txt") << "a file";
+  ::setenv("XDG_DATA_HOME", (m_dir + "/plain.txt/data").c_str(), 1);
+  m_program = m_dir + "/plain.txt/data/talewright";
+  EXPECT_EQ(Refusal(), WriteProblem::kNoFolder);
+  // sysfs lets nobody make a folder, root neither: the reason is the making's, not that the
+  // folder is then missing.
+  ::setenv("XDG_DATA_HOME", "/sys", 1);
+  m_program = "/sys/talewright";
+  EXPECT_EQ(Refusal(), WriteProblem::kNotAllowed);
+  ::setenv("XDG_DATA_HOME", "/sys/kernel/new-data", 1);
+  m_program = "/sys/kernel/new-data/talewright";
+  EXPECT_EQ(Refusal(), WriteProblem::kNotAllowed);
 }
 
 TEST_F(UserDataTest, NamesWithASlashAreRefused) {

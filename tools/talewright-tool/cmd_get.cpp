@@ -16,6 +16,7 @@
 #include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "formats/text.h"
 #include "toolcore/tool_files.h"
 
 namespace tw::tool {
@@ -90,8 +91,10 @@ formats::TMemIniFile LoadModel(const std::string& path) {
   return LoadGameModel(path);
 }
 
-void PrintLine(const std::string& text) {
-  // Values go out as their raw Windows-1250 bytes.
+void PrintLine(const std::string& value) {
+  // Values go out as their raw Windows-1250 bytes, but a control character among them is
+  // shown, never sent to the terminal.
+  const std::string text = formats::VisibleControls(value);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   if (std::fflush(stdout) != 0) {

@@ -14,6 +14,7 @@
 #include "command.h"
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "formats/zip_reader.h"
 #include "formats/zip_writer.h"
@@ -25,6 +26,11 @@ namespace {
 
 using skin::Property;
 using skin::Setting;
+
+// A text of the skin (Windows-1250) for the terminal, its control characters shown.
+std::string SkinText(std::string_view win1250) {
+  return formats::VisibleControls(formats::Win1250ToUtf8(win1250));
+}
 
 bool IsArchive(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == 'K';
@@ -112,9 +118,9 @@ std::string Value(const Setting& s) {
     case Property::FillColour:
     case Property::FontColour:
       return Hex(s.colour) + (skin::IsSystemColour(s.colour) ? " (system colour)" : "") +
-             " from '" + formats::Win1250ToUtf8(s.text) + "'";
+             " from '" + SkinText(s.text) + "'";
     case Property::FontName:
-      return "'" + formats::Win1250ToUtf8(s.text) + "'";
+      return "'" + SkinText(s.text) + "'";
     case Property::Mask: {
       if (s.picture.empty()) {
         return "none: mask off, title bar, size kept";
@@ -197,7 +203,7 @@ int Run(const std::vector<std::string>& all_args) {
       const std::string raw = model.ReadString(s.section, s.key, "");
       std::int32_t parsed = 0;
       if (!formats::TryStrToInt(raw, parsed)) {
-        value += " (default: '" + formats::Win1250ToUtf8(raw) + "' is no integer)";
+        value += " (default: '" + SkinText(raw) + "' is no integer)";
       }
     }
     std::printf("%-14s %-9s %s %s = %s\n", where.c_str(), s.present ? "" : "(default)",
@@ -208,7 +214,7 @@ int Run(const std::vector<std::string>& all_args) {
     const auto& f = *reading.failure;
     std::printf("colour error at %s/%s: %s; the player stops the skin here\n",
                 std::string(f.section).c_str(), std::string(f.key).c_str(),
-                formats::Win1250ToUtf8(f.message).c_str());
+                SkinText(f.message).c_str());
   }
   // Keys of the file that nothing above read, so that misspellings show.
   for (const auto& section : model.Sections()) {
@@ -218,7 +224,7 @@ int Run(const std::vector<std::string>& all_args) {
       }
       const std::string where = section.name + "/" + entry.name;
       if (!reading.failure && read_keys.count(formats::Win1250UpperCase(where)) == 0) {
-        std::printf("not read: %s\n", formats::Win1250ToUtf8(where).c_str());
+        std::printf("not read: %s\n", SkinText(where).c_str());
       }
     }
   }

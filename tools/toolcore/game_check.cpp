@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "toolcore/check_context.h"
 #include "toolcore/game_graph.h"
@@ -60,8 +61,10 @@ std::vector<Finding> CheckGame(const formats::TStringList& lines, const formats:
 }
 
 std::string FormatFinding(const std::string& file, const Finding& finding) {
-  return file + ":" + std::to_string(finding.line) + ": " +
-         (finding.severity == Severity::kError ? "error" : "warning") + ": " + finding.message;
+  // Findings quote the game's own names and values, which may hold control characters.
+  return formats::VisibleControls(file + ":" + std::to_string(finding.line) + ": " +
+                                  (finding.severity == Severity::kError ? "error" : "warning") +
+                                  ": " + finding.message);
 }
 
 }  // namespace tw::tool

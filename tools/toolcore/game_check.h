@@ -46,7 +46,7 @@ std::string GameDirectory(const std::string& path);
 std::vector<Finding> CheckGame(const formats::TStringList& lines, const formats::TMemIniFile& model,
                                const std::string& directory);
 
-// "FILE:LINE: error|warning: message".
+// "FILE:LINE: error|warning: message", its control characters shown (formats::VisibleControls).
 std::string FormatFinding(const std::string& file, const Finding& finding);
 
 }  // namespace tw::tool

@@ -1,6 +1,7 @@
 // The node graph of a game in Graphviz DOT.
 #include <string>
 
+#include "formats/text.h"
 #include "formats/win1250.h"
 #include "toolcore/game_graph.h"
 
@@ -28,7 +29,7 @@ std::string DotQuoted(std::string_view utf8) {
 }
 
 std::string Shown(std::string_view win1250) {
-  return formats::Win1250ToUtf8(win1250);
+  return formats::VisibleControls(formats::Win1250ToUtf8(win1250));
 }
 
 const char* ShapeOf(NodeType kind) {

@@ -31,8 +31,8 @@ void PrintErrorReport(const std::string& message) {
   std::fflush(stderr);
 }
 
-std::string GameText(const std::string& text) {
-  return formats::Win1250ToUtf8(text);
+std::string GameText(std::string_view text) {
+  return formats::VisibleControls(formats::Win1250ToUtf8(text));
 }
 
 std::string InventoryLine(const engine::Game& game) {

@@ -108,8 +108,9 @@ class TerminalStage : public engine::Stage {
 // Prints the error report of a failure message on standard error: "[error] " and the text
 // that the window's error box would show.
 void PrintErrorReport(const std::string& message);
-// Text of the game (Windows-1250) as UTF-8.
-std::string GameText(const std::string& text);
+// Text of the game (Windows-1250) as UTF-8 for the terminal, its control characters shown
+// (formats::VisibleControls).
+std::string GameText(std::string_view text);
 // "inventory: " and the names of the entries that `game` holds, separated by "|".
 std::string InventoryLine(const engine::Game& game);
 

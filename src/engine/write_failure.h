@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/write_error.h"
+
+namespace tw::engine {
+
+// The player's message for a file of theirs that could not be written, in Windows-1250 as the
+// engine's other texts: "Nie można zapisać pliku "PATH": " and why (no space, read-only,
+// not allowed, a folder not the user's own, too large, ...). A UTF-8 path is given in
+// Windows-1250, so that the message reads right wherever it is shown.
+std::string WriteFailureMessage(const platform::WriteError& failure);
+
+}  // namespace tw::engine
