@@ -3,8 +3,8 @@
 # Polish: Xvfb, openbox, a D-Bus session of its own with the accessibility bus, and a real
 # speech-dispatcher whose only output module writes every text it is given to a file instead
 # of sounding it. Checked on what Orca asked to be said: after every move the new place's
-# first line, after F2 (pressed where the move left the focus) that line again, and the
-# banner of the locked mill door while it shows.
+# first line, after F2 (pressed where the move left the focus) that line again, the banner
+# of the locked mill door while it shows, and no role or punctuation read out as noise.
 # Usage: orca_demo_route.sh TOOL BUILD_DIR. Skipped (77) when Orca or the programs it needs
 # are missing (scripts/install-deps.sh installs them). TW_ORCA_KEEP=DIR keeps the logs there.
 set -euo pipefail
@@ -139,6 +139,7 @@ fi
 
 # --- The program. ---------------------------------------------------------------------------
 set_mark
+program_mark=$mark
 "${polish[@]}" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$program" "$root/demo/demo.mud" \
   >"$work/program.log" 2>&1 &
 pid=$!
@@ -195,6 +196,14 @@ for step in "${route[@]}"; do
     repeats_heard=$((repeats_heard + 1))
   else
     fail "F2 after key $key: \"$text\" was not heard again; heard: $(heard_since_mark)"
+  fi
+done
+# No noise: the pages' stack is not read as a layered pane, and dialogue dashes, colons and
+# semicolons are not read out as words.
+mark=$program_mark
+for noise in "obszar warstwowy" "layered pane" minus dwukropek średnik; do
+  if heard_since_mark | grep -qiw -- "$noise"; then
+    fail "\"$noise\" was heard: $(grep -iw -- "$noise" "$heard" | head -n 3 | tr '\n' '|')"
   fi
 done
 keep_logs
