@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <utility>
@@ -19,6 +20,20 @@ QString WithLineFeeds(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
+}
+
+// The game player's boxes have always had English buttons, also where Qt's translations
+// would give the standard buttons the desktop's language.
+void KeepEnglishButtons(QMessageBox& box) {
+  const struct {
+    QMessageBox::StandardButton button;
+    const char* text;
+  } texts[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}};
+  for (const auto& text : texts) {
+    if (QAbstractButton* button = box.button(text.button)) {
+      button->setText(QString::fromLatin1(text.text));
+    }
+  }
 }
 
 }  // namespace
@@ -41,18 +56,21 @@ ScopedModalRunner::~ScopedModalRunner() {
 void ShowErrorBox(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text,
                   QMessageBox::Ok, parent);
+  KeepEnglishButtons(box);
   RunModal(box);
 }
 
 void ShowInformationBox(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), WithLineFeeds(text),
                   QMessageBox::Ok, parent);
+  KeepEnglishButtons(box);
   RunModal(box);
 }
 
 bool AskYesNoBox(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), WithLineFeeds(text),
                   QMessageBox::Yes | QMessageBox::No, parent);
+  KeepEnglishButtons(box);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   return RunModal(box) == QMessageBox::Yes;
