@@ -56,8 +56,7 @@ keep_logs() {
   fi
 }
 
-# A Polish desktop, for Orca and the program (openbox would stop on a locale that the C
-# library here may lack).
+# A Polish desktop, for Orca and the program.
 polish=(env LANG=pl_PL.UTF-8 LANGUAGE=pl)
 
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
