@@ -26,8 +26,11 @@ packages=(
   fontconfig libfontconfig-dev fonts-dejavu fonts-liberation
   # desktop tests and integration
   xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
-  # the screen-reader test: a session bus, the accessibility bus and its Python bindings
-  dbus at-spi2-core python3-pyatspi
+  # the screen-reader tests: a session bus, the accessibility bus and its Python bindings, the
+  # Orca screen reader, and the Polish locale that a Polish desktop has
+  dbus at-spi2-core python3-pyatspi orca locales
+  # Qt's own translations, for the toolkit's dialogs in the desktop's language
+  qt6-translations-l10n
   # the Debian package (scripts/make-deb.sh) and its checks: build, lint, metadata, manual
   # pages, shell completion
   debhelper dpkg-dev lintian appstream man-db bash-completion
@@ -42,16 +45,20 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-  "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+
+# The Polish UTF-8 locale, which the screen reader needs for its role names in Polish.
+if ! locale -a 2>/dev/null | grep -qix 'pl_PL.utf8'; then
+  echo "Generating the pl_PL.UTF-8 locale"
+  "${as_root[@]}" localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+fi

@@ -1,28 +1,38 @@
 #include "app/accessible_roles.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QFile>
-#include <QLabel>
+#include <QWidget>
 
 namespace tw::app {
 namespace {
 
-// The property that marks a label as an alert.
-constexpr const char* kAlertProperty = "tw_alert";
+// The property that marks a widget as a layout-only container.
+constexpr const char* kLayoutOnlyProperty = "tw_layout_only";
 
-// A label announced as an alert: its text is its name.
-class AlertAccessible : public QAccessibleWidget {
+// A container with nothing to say: no name, no description.
+class LayoutOnlyAccessible : public QAccessibleWidget {
  public:
-  explicit AlertAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::AlertMessage) {}
+  explicit LayoutOnlyAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) {
-      const auto* label = static_cast<const QLabel*>(widget());
-      return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
-    }
-    return QAccessibleWidget::text(kind);
-  }
+  QString text(QAccessible::Text) const override { return {}; }
+};
+
+// An accessible object that stands for nothing: it holds an id while a widget gets its new
+// one, so that the widget cannot be handed its old id back.
+class IdHolder : public QAccessibleObject {
+ public:
+  explicit IdHolder(QObject* object) : QAccessibleObject(object) {}
+
+  QAccessibleInterface* parent() const override { return nullptr; }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessible::Role role() const override { return QAccessible::NoRole; }
+  QAccessible::State state() const override { return {}; }
+  QString text(QAccessible::Text) const override { return {}; }
 };
 
 QAccessibleInterface* RolesFactory(const QString& class_name, QObject* object) {
@@ -34,8 +44,8 @@ QAccessibleInterface* RolesFactory(const QString& class_name, QObject* object) {
       class_name == QLatin1String("tw::app::AnimatedImage")) {
     return new QAccessibleWidget(widget, QAccessible::Graphic);
   }
-  if (class_name == QLatin1String("QLabel") && object->property(kAlertProperty).toBool()) {
-    return new AlertAccessible(static_cast<QLabel*>(widget));
+  if (object->property(kLayoutOnlyProperty).toBool()) {
+    return new LayoutOnlyAccessible(widget);
   }
   return nullptr;
 }
@@ -56,22 +66,15 @@ void InstallAccessibleRoles() {
   }
 }
 
-void MarkAsAlert(QLabel& label) {
-  label.setProperty(kAlertProperty, true);
-  // An interface made before the mark (for an early event) would keep the label's role.
+void MarkAsLayoutOnly(QWidget& widget) {
+  widget.setProperty(kLayoutOnlyProperty, true);
+  // An interface made before the mark (for an early event) would keep the widget's role.
   if (QAccessible::isActive()) {
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label);
-    if (made != nullptr && made->role() != QAccessible::AlertMessage) {
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+    if (made != nullptr && made->role() != QAccessible::Client) {
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
   }
-}
-
-void AnnounceAlert(QLabel& label) {
-  QAccessibleEvent shown(&label, QAccessible::ObjectShow);
-  QAccessible::updateAccessibility(&shown);
-  QAccessibleEvent alert(&label, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
 }
 
 void SetAccessibleDescription(QWidget& widget, const QString& description) {
@@ -83,7 +86,17 @@ void SetAccessibleDescription(QWidget& widget, const QString& description) {
   QAccessible::updateAccessibility(&changed);
 }
 
-void AnnounceFocus(QWidget& widget) {
+void AnnounceFocusAnew(QWidget& widget) {
+  QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&widget);
+  if (old == nullptr) {
+    return;
+  }
+  const QAccessible::Id old_id = QAccessible::uniqueId(old);
+  QObject holder;
+  const QAccessible::Id held = QAccessible::registerAccessibleInterface(new IdHolder(&holder));
+  QAccessible::deleteAccessibleInterface(old_id);
+  QAccessible::queryAccessibleInterface(&widget);  // made anew, with a new id
+  QAccessible::deleteAccessibleInterface(held);
   QAccessibleEvent focus(&widget, QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "app/tfautor.h"
 #include "app/tfgra.h"
 #include "app/tfwelcome.h"
+#include "app/toolkit_translations.h"
 #include "engine/game.h"
 #include "formats/text.h"
 #include "media/media_player.h"
@@ -208,6 +210,7 @@ int RunApplication(int argc, char** argv) {
   platform::Milestone("toolkit-ready");
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+  LoadToolkitTranslations(QLocale());
 
   const CommandLine line = ParseCommandLine(argc, argv);
   if (!line.error.empty()) {

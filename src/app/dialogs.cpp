@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <utility>
@@ -21,11 +22,26 @@ QString WithLineFeeds(QString text) {
   return text;
 }
 
+// The game player's boxes have always had English buttons, also where Qt's translations
+// would give the standard buttons the desktop's language.
+void KeepEnglishButtons(QMessageBox& box) {
+  const struct {
+    QMessageBox::StandardButton button;
+    const char* text;
+  } texts[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "&Yes"}, {QMessageBox::No, "&No"}};
+  for (const auto& text : texts) {
+    if (QAbstractButton* button = box.button(text.button)) {
+      button->setText(QString::fromLatin1(text.text));
+    }
+  }
+}
+
 // A box shows its text as plain text, whatever it looks like: the texts come from games,
 // saves and file names, and a box left to guess would take "<img src=...>" for markup and
-// load the file that it names.
+// load the file that it names. Its buttons keep their English texts.
 int RunPlainBox(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
+  KeepEnglishButtons(box);
   return RunModal(box);
 }
 

@@ -33,12 +33,14 @@ QString ChoiceName(const TFGra& window, const ImageButton* button) {
   for (int i = 0; i < 4; ++i) {
     if (buttons[i] == button) {
       const QString caption = ActionCaption(window, button);
-      return QStringLiteral("%1: %2").arg(i + 1).arg(caption);
+      return QStringLiteral("%1. %2").arg(i + 1).arg(caption);
     }
   }
   return {};
 }
 
+// The actions in one sentence, worded without colons and semicolons, which a screen reader
+// at its usual punctuation level reads out as words.
 QString Summary(const TFGra& window, const QWidget* page,
                 const std::vector<OfferedAction>& actions) {
   if (actions.empty()) {
@@ -49,15 +51,22 @@ QString Summary(const TFGra& window, const QWidget* page,
     names.append(action.name);
   }
   if (page == window.Syt) {
-    return QStringLiteral("Do wyboru: %1.").arg(names.join(QStringLiteral("; ")));
+    return QStringLiteral("Do wyboru %1.").arg(names.join(QStringLiteral(", ")));
   }
   if (page == window.Kierunki) {
-    return QStringLiteral("Kierunki: %1.").arg(names.join(QStringLiteral(", ")));
+    for (QString& name : names) {
+      name[0] = name[0].toLower();
+    }
+    return QStringLiteral("Możesz iść %1.").arg(names.join(QStringLiteral(", ")));
   }
   if (page == window.Przedm) {
-    return QStringLiteral("Enter: dalej.");
+    return QStringLiteral("Enter, dalej.");
   }
-  return QStringLiteral("Enter: koniec gry.");
+  return QStringLiteral("Enter, koniec gry.");
+}
+
+bool IsDash(QChar c) {
+  return c == QLatin1Char('-') || c == QChar(0x2013) || c == QChar(0x2014);
 }
 
 }  // namespace
@@ -73,7 +82,40 @@ QString NodeAnnouncement::FocusName(const QString& own_name) const {
   }
   lines.append(messages);
   lines.append(own_name);
-  return lines.join(QLatin1Char('\n'));
+  return SpokenText(lines.join(QLatin1Char('\n')));
+}
+
+QString SpokenText(const QString& text) {
+  QString spoken;
+  spoken.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool space_after = i + 1 == text.size() || text[i + 1].isSpace();
+    if ((c == QLatin1Char(':') || c == QLatin1Char(';')) && space_after) {
+      spoken.append(QLatin1Char(','));
+      continue;
+    }
+    const bool alone_dash = IsDash(c) && (i == 0 || text[i - 1].isSpace()) && space_after;
+    if (!alone_dash) {
+      spoken.append(c);
+      continue;
+    }
+    // The pause falls after the word before the dash; the spaces around it become one.
+    while (!spoken.isEmpty() && spoken.back() == QLatin1Char(' ')) {
+      spoken.chop(1);
+    }
+    if (!spoken.isEmpty() && spoken.back().isLetterOrNumber()) {
+      spoken.append(QLatin1Char(','));
+    }
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char(' ')) {
+      ++i;
+    }
+    const bool word_follows = i + 1 < text.size() && !text[i + 1].isSpace();
+    if (word_follows && !spoken.isEmpty() && spoken.back() != QLatin1Char('\n')) {
+      spoken.append(QLatin1Char(' '));
+    }
+  }
+  return spoken;
 }
 
 QString ActionCaption(const TFGra& window, const ImageButton* button) {
@@ -119,7 +161,7 @@ NodeAnnouncement DescribeNode(const TFGra& window, QStringList messages) {
     const QString choice = ChoiceName(window, button);
     node.actions.push_back({button, choice.isEmpty() ? ActionCaption(window, button) : choice});
   }
-  node.summary = Summary(window, page, node.actions);
+  node.summary = SpokenText(Summary(window, page, node.actions));
   return node;
 }
 

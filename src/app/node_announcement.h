@@ -9,7 +9,7 @@ namespace tw::app {
 class ImageButton;
 class TFGra;
 
-// One action the shown node offers: its button and its accessible name ("1: Wejdź do
+// One action the shown node offers: its button and its accessible name ("1. Wejdź do
 // karczmy", "W górę", "Dalej", "Koniec gry").
 struct OfferedAction {
   ImageButton* button = nullptr;
@@ -28,7 +28,7 @@ struct NodeAnnouncement {
   // The control that takes the focus: the first action on offer, or null when none is.
   ImageButton* FirstAction() const;
   // The focused control's name while it announces the node: the text, the messages and the
-  // action's own name, one to a line.
+  // action's own name, one to a line, as a screen reader should say them (SpokenText).
   QString FocusName(const QString& own_name) const;
 };
 
@@ -38,6 +38,13 @@ NodeAnnouncement DescribeNode(const TFGra& window, QStringList messages);
 // The caption of an action button as the player sees it: the choice's label ("Wybór N" when
 // it has none), the direction, "Dalej" or "Koniec gry"; empty for other buttons.
 QString ActionCaption(const TFGra& window, const ImageButton* button);
+
+// `text` as a screen reader should say it at its usual punctuation level, which reads some
+// marks out as words: a dash standing alone between words (a dialogue dash, "- Młyn? -
+// karczmarz ścisza głos.") becomes a pause, a comma after a word and nothing after
+// punctuation or at a line's start, not "minus"; a colon or semicolon before a space becomes
+// a comma, not "dwukropek". Hyphens inside words and signs before numbers stay.
+QString SpokenText(const QString& text);
 
 // The inventory in one sentence: each item's name with its description, or that it is empty.
 QString InventorySummary(const TFGra& window);

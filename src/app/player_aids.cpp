@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QStackedWidget>
 
 #include "app/accessible_roles.h"
 #include "app/focus_visibility.h"
@@ -23,7 +24,8 @@ constexpr double kMusicUnderSpeech = 0.3;
 
 }  // namespace
 
-PlayerAids::PlayerAids(TFGra& window, Settings& settings) : m_window(window), m_narrator(settings) {
+PlayerAids::PlayerAids(TFGra& window, Settings& settings)
+    : m_window(window), m_narrator(settings), m_notifier(&window) {
   InstallAccessibleRoles();
   FocusVisibility::Install();
   SetUpControls();
@@ -41,8 +43,8 @@ void PlayerAids::SetUpControls() {
   w.LP->setAccessibleName(QStringLiteral("Inwentarz"));
   w.BUwaga->setAccessibleName(QStringLiteral("Uwaga"));
   w.Menu->setAccessibleName(QStringLiteral("Menu"));
-  MarkAsAlert(*w.LM);
-  w.LM->installEventFilter(this);
+  // The action pages' stack is only layout: no role is read before the focused action.
+  MarkAsLayoutOnly(*w.PC1);
 
   // Tab visits the actions on offer, the inventory and the menu button, in this order; the
   // buttons of hidden pages and hidden buttons are passed over. The mouse never focuses
@@ -95,10 +97,7 @@ void PlayerAids::SetUpKeys() {
 }
 
 bool PlayerAids::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_window.LM && event->type() == QEvent::Show) {
-    // Qt itself tells assistive technology that the banner appeared.
-    m_banner_appeared = true;
-  } else if (watched == m_window.LP && event->type() == QEvent::KeyPress) {
+  if (watched == m_window.LP && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool node_key = (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_4) ||
@@ -151,15 +150,12 @@ void PlayerAids::AnnouncePendingNode() {
 }
 
 void PlayerAids::BannerShown(const QString& text) {
-  if (!m_banner_appeared) {
-    // The banner was already up and only its text changed: it is announced all the same.
-    AnnounceAlert(*m_window.LM);
-  }
-  m_banner_appeared = false;
   if (m_node_pending) {
-    // Said and announced with the node it came with, after the node's text.
+    // Said and announced with the node it came with, after the node's text: a notification
+    // of its own would be cut off by the node's announcement, or cut it off.
     m_node_messages.append(text);
   } else {
+    m_notifier.Announce(SpokenText(text));
     m_narrator.SayMessage(text);
   }
 }
@@ -206,7 +202,7 @@ void PlayerAids::Present(bool repeat) {
   target->setAccessibleName(m_announcing_name);
   if (target->hasFocus()) {
     // The same control keeps the focus: assistive technology is told again all the same.
-    AnnounceFocus(*target);
+    AnnounceFocusAnew(*target);
   } else {
     target->setFocus(Qt::OtherFocusReason);
   }
@@ -249,7 +245,7 @@ void PlayerAids::ReadInventory() {
                                             QItemSelectionModel::NoUpdate);
   }
   if (list->hasFocus()) {
-    AnnounceFocus(*list);
+    AnnounceFocusAnew(*list);
   } else {
     list->setFocus(Qt::ShortcutFocusReason);
   }

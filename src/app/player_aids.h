@@ -8,6 +8,7 @@
 
 #include "app/narrator.h"
 #include "app/node_announcement.h"
+#include "app/notifier.h"
 #include "app/play_history.h"
 
 namespace tw::app {
@@ -20,7 +21,8 @@ class TFGra;
 // Everything that lets a player play the main window by ear and by keyboard alone, without
 // changing what a mouse player sees: after every shown node the keyboard focus lands on the
 // first action on offer and assistive technology is told the node's text and its actions;
-// Tab moves through the actions, the inventory and the menu button; the banner is an alert;
+// Tab moves through the actions, the inventory and the menu button; a banner is announced as
+// a notification;
 // the program's own speech (Narrator); the text history of the play-through and its window;
 // and the keys for them (F2, F3, Ctrl+T, Ctrl+], Ctrl+[, Ctrl+Shift+T, Ctrl+H).
 //
@@ -76,6 +78,8 @@ class PlayerAids : public QObject {
   Narrator& Speech() { return m_narrator; }
   // The last node announced (what F2 repeats).
   const NodeAnnouncement& CurrentNode() const { return m_current; }
+  // What announces the banners to assistive technology.
+  const Notifier& BannerNotifier() const { return m_notifier; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,8 +105,8 @@ class PlayerAids : public QObject {
   NodeAnnouncement m_current;
   bool m_node_pending = false;
   bool m_announcement_posted = false;
-  QStringList m_node_messages;     // banners shown while the node waits to be announced
-  bool m_banner_appeared = false;  // the banner has just become visible (Qt told of it)
+  QStringList m_node_messages;  // banners shown while the node waits to be announced
+  Notifier m_notifier;          // says the banners that come without a node
   QPointer<ImageButton> m_announcing;
   QString m_announcing_name;  // the name it announces with
   QString m_own_name;         // its name otherwise

@@ -1,7 +1,8 @@
 // Playing the main window by keyboard and screen reader: after every node the focus lands on
-// its first action, whose accessible name and description carry the node's text and actions;
-// Tab's round; every control's role and Polish name; the inventory's descriptions; the
-// banner as an alert; F2 and F3; the focus ring only for the keyboard.
+// its first action, whose accessible name and description carry the node's text and actions,
+// as a new accessible object when the focus was there already; Tab's round; every control's
+// role and Polish name; the inventory's descriptions; banners as notifications; F2 and F3;
+// the texts as a screen reader should say them.
 #include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
@@ -9,9 +10,13 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "app/animated_image.h"
 #include "app/image_button.h"
+#include "app/node_announcement.h"
+#include "app/notifier.h"
 #include "app/player_aids.h"
 #include "app/still_image.h"
 #include "app/tfgra.h"
@@ -71,14 +76,14 @@ TEST_F(PlayerAidsTest, FocusLandsOnEachNodesFirstActionWithItsText) {
     const char* own_name;
     const char* summary;
   } steps[] = {
-      {"start", 0, &TFGra::b1, "Stoisz przed domem.\nZażółć gęślą jaźń.", "1: Wejdź do sieni",
-       "Do wyboru: 1: Wejdź do sieni; 2: Odejdź."},
-      {"directions", Qt::Key_1, &TFGra::BG, "Sień.", "W górę", "Kierunki: W górę, W prawo."},
-      {"item_with_its_banner", Qt::Key_Up, &TFGra::BItem, "Leży tu klucz.\nDodano przedmot: Klucz",
-       "Dalej", "Enter: dalej."},
+      {"start", 0, &TFGra::b1, "Stoisz przed domem.\nZażółć gęślą jaźń.", "1. Wejdź do sieni",
+       "Do wyboru 1. Wejdź do sieni, 2. Odejdź."},
+      {"directions", Qt::Key_1, &TFGra::BG, "Sień.", "W górę", "Możesz iść w górę, w prawo."},
+      {"item_with_its_banner", Qt::Key_Up, &TFGra::BItem, "Leży tu klucz.\nDodano przedmot, Klucz",
+       "Dalej", "Enter, dalej."},
       {"same_page_again", Qt::Key_Return, &TFGra::BG, "Zamknięte drzwi.", "W górę",
-       "Kierunki: W górę."},
-      {"end", Qt::Key_Up, &TFGra::BEnd, "Koniec drogi.", "Koniec gry", "Enter: koniec gry."},
+       "Możesz iść w górę."},
+      {"end", Qt::Key_Up, &TFGra::BEnd, "Koniec drogi.", "Koniec gry", "Enter, koniec gry."},
   };
   for (const auto& step : steps) {
     if (step.key != 0) {
@@ -99,7 +104,7 @@ TEST_F(PlayerAidsTest, TabGoesRoundTheActionsInventoryAndMenuOnly) {
   ASSERT_EQ(Focused(), window->b1);
   Key(Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->b2);
-  EXPECT_EQ(Accessible(window->b1, QAccessible::Name), "1: Wejdź do sieni")
+  EXPECT_EQ(Accessible(window->b1, QAccessible::Name), "1. Wejdź do sieni")
       << "once left, the first action has its own name again";
   Key(Qt::Key_Tab);
   EXPECT_EQ(Focused(), window->LP);
@@ -141,11 +146,11 @@ TEST_F(PlayerAidsTest, ControlsHaveRolesAndPolishNames) {
   ASSERT_GE(menu->childCount(), 1);
   EXPECT_TRUE(menu->child(0)->text(QAccessible::Name).contains("Otwórz plik z grą"));
 
-  // The banner is an alert that carries its text, announced each time it shows.
-  EXPECT_EQ(Role(window->LM), QAccessible::AlertMessage);
+  // The stack of action pages is only layout: nothing of it is read before an action.
+  EXPECT_EQ(Role(window->PC1), QAccessible::Client);
+  EXPECT_EQ(Accessible(window->PC1, QAccessible::Name), "");
   Key(Qt::Key_1);
   Key(Qt::Key_Up);
-  EXPECT_EQ(Accessible(window->LM, QAccessible::Name), "Dodano przedmot: Klucz");
 
   // The inventory entry carries the item's description, also as its tooltip.
   ASSERT_EQ(window->LP->count(), 1);
@@ -190,6 +195,62 @@ TEST_F(PlayerAidsTest, F2RepeatsTheNodeF3ReadsTheInventory) {
   Key(Qt::Key_F3);
   EXPECT_EQ(Accessible(window->LP, QAccessible::Description), "Inwentarz: Klucz: Stary klucz.");
   EXPECT_TRUE(window->LP->selectedItems().isEmpty()) << "reading selects nothing on screen";
+}
+
+QAccessible::Id AccessibleId(QObject* object) {
+  return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(object));
+}
+
+TEST_F(PlayerAidsTest, F2WhereTheFocusStaysGivesTheActionANewAccessibleObjectEachTime) {
+  ASSERT_EQ(Focused(), window->b1);
+  std::vector<QAccessible::Id> ids{AccessibleId(window->b1)};
+  for (int press = 0; press < 3; ++press) {
+    Key(Qt::Key_F2);
+    ids.push_back(AccessibleId(window->b1));
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end())
+      << "a screen reader ignores a focus event for the object it takes as focused";
+  EXPECT_EQ(Focused(), window->b1);
+  EXPECT_EQ(Role(window->b1), QAccessible::Button);
+  EXPECT_TRUE(Accessible(window->b1, QAccessible::Name).startsWith("Stoisz przed domem."));
+}
+
+TEST_F(PlayerAidsTest, BannerOnItsOwnIsANotificationAndWithANodePartOfIt) {
+  const Notifier& notifier = window->Aids().BannerNotifier();
+  QAccessibleInterface* face =
+      QAccessible::queryAccessibleInterface(const_cast<Notifier*>(&notifier));
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Notification);
+  EXPECT_EQ(face->parent()->object(), window.get());
+
+  window->ShowBanner(QStringLiteral("Nie ma - jeszcze - zapisanej gry: spróbuj F5"));
+  EXPECT_EQ(face->text(QAccessible::Name), "Nie ma, jeszcze, zapisanej gry, spróbuj F5");
+
+  // The item's banner comes with its node, whose announcement says it after the text: a
+  // notification of its own would cut the node off or be cut off.
+  Key(Qt::Key_1);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(notifier.Text(), "Nie ma, jeszcze, zapisanej gry, spróbuj F5");
+  EXPECT_TRUE(Accessible(window->BItem, QAccessible::Name).contains("Dodano przedmot, Klucz"));
+}
+
+TEST(SpokenText, PunctuationThatAScreenReaderWouldSayBecomesPauses) {
+  const struct {
+    const char* text;
+    const char* spoken;
+  } cases[] = {
+      {"- Młyn? - karczmarz ścisza głos. - Stary młynarz",
+       "Młyn? karczmarz ścisza głos. Stary młynarz"},
+      {"Idź – szybko — teraz", "Idź, szybko, teraz"},
+      {"Wiersz\n- Tak -\nNie", "Wiersz\nTak,\nNie"},
+      {"Dodano przedmot: Klucz; stary", "Dodano przedmot, Klucz, stary"},
+      {"biało-czerwony -5 zł, godz. 10:30", "biało-czerwony -5 zł, godz. 10:30"},
+      {"koniec -", "koniec,"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpokenText(QString::fromUtf8(c.text)), QString::fromUtf8(c.spoken)) << c.text;
+  }
 }
 
 TEST_F(PlayerAidsTest, NodeWithoutAnyActionGivesTheFocusToTheMenu) {

@@ -126,17 +126,17 @@ TEST_F(SpokenPlayThrough, NodeActionsBannerAndScoreInOrderAndStopAtEachNode) {
   ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
   QCoreApplication::processEvents();
   EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem. Zażółć gęślą jaźń.",
-                                 "say: Do wyboru: 1: Wejdź do sieni; 2: Odejdź."}));
+                                 "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
   Key(Qt::Key_1);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Sień.", "say: Kierunki: W górę, W prawo."}))
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Sień.", "say: Możesz iść w górę, w prawo."}))
       << "speech stops when the next node shows";
   Key(Qt::Key_Up);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Leży tu klucz.", "say: Enter: dalej.",
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Leży tu klucz.", "say: Enter, dalej.",
                                  "say: Dodano przedmot: Klucz"}));
   Key(Qt::Key_Return);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Zamknięte drzwi.", "say: Kierunki: W górę."}));
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Zamknięte drzwi.", "say: Możesz iść w górę."}));
   Key(Qt::Key_Up);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Koniec drogi.", "say: Enter: koniec gry."}));
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Koniec drogi.", "say: Enter, koniec gry."}));
 
   boxes.Queue(QMessageBox::Ok);
   boxes.Queue(QMessageBox::No);
@@ -152,7 +152,7 @@ TEST_F(SpokenPlayThrough, NodeActionsBannerAndScoreInOrderAndStopAtEachNode) {
   EXPECT_EQ(Said(), QStringList({"say: Brakuje ci klucza"}));
   window->Aids().RepeatNode();
   EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem. Zażółć gęślą jaźń.",
-                                 "say: Do wyboru: 1: Wejdź do sieni; 2: Odejdź."}));
+                                 "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
 
   // Off, then on again: said so, then where the player is.
   window->Aids().ToggleSpeech();
@@ -161,7 +161,7 @@ TEST_F(SpokenPlayThrough, NodeActionsBannerAndScoreInOrderAndStopAtEachNode) {
   EXPECT_TRUE(Said().isEmpty()) << "silent while off";
   window->Aids().ToggleSpeech();
   EXPECT_EQ(Said(), QStringList({"stop", "say: Mowa włączona", "say: Sień.",
-                                 "say: Kierunki: W górę, W prawo."}));
+                                 "say: Możesz iść w górę, w prawo."}));
 }
 
 TEST_F(SpokenPlayThrough, MusicMakesWayWhileSpeechPlays) {

@@ -2,7 +2,7 @@
 # The demo played by keys as a screen reader meets it: the real program under Xvfb with Qt's
 # accessibility bridge on, in a D-Bus session of its own with the AT-SPI bus, and a listener
 # (lib/atspi_demo_keys.py, pyatspi) that presses three keys and checks the focus events,
-# names, descriptions and alerts that the program sends.
+# names and descriptions that the program sends.
 # Usage: atspi_demo_keys.sh TOOL BUILD_DIR. Skipped when the accessibility packages are
 # missing (scripts/install-deps.sh brings them).
 set -euo pipefail
@@ -51,4 +51,4 @@ if ! "$python" "$here/lib/atspi_demo_keys.py" "$program" "$root/demo/demo.mud" "
   sed 's/^/program: /' "$work/program.log" >&2
   exit 1
 fi
-echo "demo by keys over AT-SPI: every move announced on its first action, the item described, the banner an alert"
+echo "demo by keys over AT-SPI: every move announced on its first action with its banner, the item described"

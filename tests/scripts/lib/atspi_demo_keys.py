@@ -1,7 +1,7 @@
 """Plays three moves of the demo by keys in the real program and checks what a screen reader
 hears of it over AT-SPI: after each move a focus event on an action button whose name or
-description holds the new node's text and its action; the inventory entry's description; an
-alert for the item's banner.
+description holds the new node's text and its action; the item's banner in its node's
+announcement; the inventory entry's description.
 
 Usage: atspi_demo_keys.py PROGRAM DEMO_GAME WORK_DIR (inside an X display and a D-Bus session
 whose accessibility bus runs). Prints one line per check; exits 1 when one fails.
@@ -20,11 +20,11 @@ PROGRAM, GAME, WORK = sys.argv[1:4]
 # Each move: the key, then the new node's text and the caption of the action that then has
 # the focus (taken from demo/demo.ini).
 MOVES = [
-    ("2", "W karczmie pachnie dymem i kapustą.", "1: Zapytaj o młyn"),
-    ("1", "Młyn? - karczmarz ścisza głos.", "1: Weź latarnię"),
+    ("2", "W karczmie pachnie dymem i kapustą.", "1. Zapytaj o młyn"),
+    ("1", "Młyn? karczmarz ścisza głos.", "1. Weź latarnię"),
     ("1", "Karczmarz podaje ci starą latarnię naftową.", "Dalej"),
 ]
-ITEM_BANNER = "Dodano przedmot: Latarnia"
+ITEM_BANNER = "Dodano przedmot, Latarnia"  # as a screen reader is to say it
 ITEM_NAME, ITEM_DESCRIPTION = "Latarnia", "Stara latarnia naftowa"
 WAIT_SECONDS = 20
 
@@ -81,13 +81,6 @@ def focus_event_for(text, caption):
     return False
 
 
-def alert_event_for(text):
-    for kind, role, name, _, detail in events:
-        if kind == "object:state-changed:showing" and detail == 1 and role == "alert" and text in name:
-            return True
-    return False
-
-
 def run():
     """A generator of steps; each yield waits for its condition or the time-out."""
     deadline = time.monotonic() + WAIT_SECONDS
@@ -108,7 +101,7 @@ def run():
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
     # The first node's announcement when the window takes the focus.
     deadline = time.monotonic() + WAIT_SECONDS
-    while not focus_event_for("Stoisz na skraju wsi.", "1: Idź drogą w stronę młyna"):
+    while not focus_event_for("Stoisz na skraju wsi.", "1. Idź drogą w stronę młyna"):
         if time.monotonic() > deadline:
             report(False, "no focus event on the first node's first action")
             break
@@ -121,10 +114,8 @@ def run():
             yield
         report(focus_event_for(text, caption),
                "key %s: focus event on a button that tells \"%s\" and \"%s\"" % (key, text, caption))
-    deadline = time.monotonic() + WAIT_SECONDS
-    while not alert_event_for(ITEM_BANNER) and time.monotonic() < deadline:
-        yield
-    report(alert_event_for(ITEM_BANNER), "the item's banner is an alert: \"%s\"" % ITEM_BANNER)
+    report(focus_event_for(MOVES[-1][1], ITEM_BANNER),
+           "the item's banner is announced with its node: \"%s\"" % ITEM_BANNER)
 
     inventory = find(application(), lambda a: a.getRoleName() == "list" and a.name == "Inwentarz")
     report(inventory is not None, "the inventory is a list named \"Inwentarz\"")
