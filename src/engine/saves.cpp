@@ -6,6 +6,7 @@
 
 #include "engine/file_limits.h"
 #include "engine/game.h"
+#include "engine/save_check.h"
 #include "engine/save_file.h"
 #include "engine/texts.h"
 #include "formats/sha256.h"
@@ -103,21 +104,8 @@ std::optional<PlaySnapshot> Game::ReadSave(const std::string& path, bool missing
     throw tw::Error(std::string(saved.game_path == m_game_file ? texts::kSaveOfChangedGame
                                                                : texts::kSaveOfAnotherGame));
   }
-  // Of the same game, the save can only name its nodes as the game has them: the place on
-  // screen a node that is shown with its text, the buttons a node that selects its page.
-  const SceneState& scene = saved.scene;
-  const auto is_node = [&](const std::string& name) {
-    return ReadNodeType(m_game_model, name).has_value();
-  };
-  const bool fits =
-      (scene.current_node.empty() || is_node(scene.current_node)) &&
-      (scene.shown_node.empty() ||
-       (is_node(scene.shown_node) &&
-        !m_game_model.ReadBool(scene.shown_node, keys::kFast, false))) &&
-      (scene.page_node.empty() ||
-       (is_node(scene.page_node) &&
-        ParseNodeType(*ReadNodeType(m_game_model, scene.page_node)) != NodeType::kOther));
-  if (!fits)
+  // Of the same game, the save can only hold what a play-through of it can come to.
+  if (!SaveFitsGame(m_game_model, saved))
     throw tw::Error(std::string(texts::kSaveDamaged));
   return saved;
 }

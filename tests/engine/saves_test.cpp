@@ -18,7 +18,8 @@ using Calls = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 // Start offers the key (a non-fast item node with a picture and a sound), a fast node of
-// choices, and the door straight away; the door wants the key and uses it up.
+// choices, and the door straight away; the door wants the key and uses it up. The rope is
+// defined but no node hands it out.
 const char kTower[] =
     "[Projekt]\nNazwa=Wie\xBF\x61\nMax=30\nMIDI=tune.mid\n"
     "[Start]\nTyp=S\nOC=1\nO_0=Przed wie\xBF\xB9.\nSnd=bell.wav\n"
@@ -28,7 +29,7 @@ const char kTower[] =
     "de=1\ndjmp=Start\n"
     "[Sala]\nTyp=E\nOC=1\nO_0=Sala.\n"
     "[Szybki]\nTyp=S\nFast=1\ns1e=1\ns1=Wr\xF3\xE6\ns1a=Start\n"
-    "[@Items]\nKlucz=klucz.ico%Stary\n";
+    "[@Items]\nKlucz=klucz.ico%Stary\nLina=lina.ico%Zwyk\xB3\x61\n";
 
 // The lines of `text`, each ended by "\n".
 std::vector<std::string> Lines(std::string_view text) {
@@ -281,25 +282,54 @@ TEST_F(SavesTest, UnfitSavesChangeNothing) {
   }
 }
 
-TEST_F(SavesTest, SaveNamingNodesTheGameLacksIsDamaged) {
+// Only what a play-through of this very game could have written is restored: its nodes as
+// they are shown, the items its item nodes hand out with their own icon and description, its
+// own maximum, and points only where the game gives any.
+TEST_F(SavesTest, SaveThatNoPlayThroughOfTheGameWritesIsDamaged) {
+  game.b1Click();  // the key
   game.SaveGame();
   const std::string slot = game.SaveSlotPath(Game::SaveSlot::kPlayer);
   const std::string text = ReadText(slot);
+  // A game without points, whose save must say 0.
+  Game pointless{stage, {}};
+  const std::string pointless_save = Path("bez.save");
+  pointless.Load(WriteGame("bez.mud", {"[Start]", "Typ=S", "s1e=1", "s1a=Start"}));
+  pointless.SaveGame(pointless_save);
   const struct {
     const char* name;
+    Game& game;
+    std::string path;
     const char* from;
     const char* to;
   } cases[] = {
-      {"no_such_node", "node Start", "node Nigdzie"},
-      {"fast_node_shown", "shown Start", "shown Szybki"},
+      {"no_such_node", game, slot, "node Klucz", "node Nigdzie"},
+      {"fast_node_shown", game, slot, "shown Klucz", "shown Szybki"},
+      {"item_never_defined", game, slot, "item Klucz\t", "item Miecz\t"},
+      {"item_defined_but_never_handed_out", game, slot, "end\n",
+       "item Lina\tlina.ico\tZwyk\xC5\x82\x61\nend\n"},
+      {"item_named_in_another_letter_case", game, slot, "item Klucz\t", "item klucz\t"},
+      {"icon_not_the_games", game, slot, "\tklucz.ico\t", "\t/dev/zero\t"},
+      {"description_not_the_games", game, slot, "\tStary\n", "\tNowy\n"},
+      {"maximum_not_the_games", game, slot, "max 30", "max 2147483647"},
+      {"points_in_a_game_without_any", pointless, pointless_save, "score 0", "score 5"},
   };
   for (const auto& c : cases) {
-    std::string edited = text;
+    std::string edited = c.path == slot ? text : ReadText(c.path);
+    ASSERT_NE(edited.find(c.from), std::string::npos) << c.name;
     edited.replace(edited.find(c.from), std::string(c.from).size(), c.to);
-    std::ofstream(slot, std::ios::binary) << edited;
-    EXPECT_THROW(game.RestoreGame(), tw::Error) << c.name;
-    EXPECT_EQ(game.CurrentNode(), "Start") << c.name;
+    std::ofstream(c.path, std::ios::binary) << edited;
+    const SceneState before = c.game.Scene();
+    try {
+      c.game.RestoreGame(c.path == slot ? "" : c.path);
+      ADD_FAILURE() << c.name << ": restored";
+    } catch (const tw::Error& refused) {
+      EXPECT_EQ(std::string(refused.what()), texts::kSaveDamaged) << c.name;
+    }
+    EXPECT_EQ(c.game.Scene(), before) << c.name;
   }
+  // The save as written is whole.
+  std::ofstream(slot, std::ios::binary) << text;
+  EXPECT_NO_THROW(game.RestoreGame());
 }
 
 TEST_F(SavesTest, ClosingSavesWhatOpeningOffersOnce) {
