@@ -7,6 +7,7 @@
 #include "engine/limits.h"
 #include "engine/media_step.h"
 #include "engine/picture_format.h"
+#include "engine/texts.h"
 #include "formats/win1250.h"
 #include "platform/path_resolver.h"
 
@@ -53,7 +54,7 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
   if (!typ)
     return false;
   if (passed.contains(formats::Win1250UpperCase(name))) {
-    throw tw::Error("Item nodes pass on to each other in a loop (at node \"" + name + "\")");
+    throw tw::Error(std::string(texts::kItemLoop) + name + std::string(texts::kItemLoopEnd));
   }
   m_current_node = name;
   bool fast = m_game_model.ReadBool(name, keys::kFast, false);
