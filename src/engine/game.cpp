@@ -58,7 +58,7 @@ void Game::Load(const std::string& given_path) {
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
-    m_undo.clear();
+    ForgetMoves();
     return;
   }
   // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
@@ -70,7 +70,7 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
   // 1. Empty the inventory. A new play-through starts: the moves of the last one are
   // forgotten.
   ClearInventory();
-  m_undo.clear();
+  ForgetMoves();
   m_played = false;
   // Named before the current directory moves, as one absolute name for one file.
   const std::string game_file = platform::CanonicalPath(path);
@@ -215,7 +215,7 @@ void Game::Zagrajponownie1Click() {
 
 void Game::Koniecgry1Click() {
   // The play-through is over: its moves can no longer be undone.
-  m_undo.clear();
+  ForgetMoves();
   try {
     m_stage.StopMusic();
   } catch (const std::exception&) {
@@ -250,7 +250,7 @@ void Game::Button2Click() {
                        std::string(texts::kReplayQuestionEnd))) {
     Load(m_game_path);
   } else {
-    m_undo.clear();
+    ForgetMoves();
     m_stage.SetWelcomeVisible(true);
     m_stage.SetMainWindowVisible(false);
   }

@@ -56,17 +56,17 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
   if (passed.contains(formats::Win1250UpperCase(name))) {
     throw tw::Error(std::string(texts::kItemLoop) + name + std::string(texts::kItemLoopEnd));
   }
-  m_current_node = name;
+  m_current_node = m_names.Intern(name);
   bool fast = m_game_model.ReadBool(name, keys::kFast, false);
 
   if (!fast) {
-    m_shown_node = name;
+    m_shown_node = m_current_node;
     ShowTextAndMedia(name, /*play_sound=*/true);
   }
 
   const NodeType type = ParseNodeType(*typ);
   if (type != NodeType::kOther)
-    m_page_node = name;
+    m_page_node = m_current_node;
   SelectPageOf(name, type);
   if (type == NodeType::kItem) {
     std::string item = m_game_model.ReadString(name, keys::kItem, "");

@@ -332,6 +332,42 @@ TEST_F(SavesTest, SaveThatNoPlayThroughOfTheGameWritesIsDamaged) {
   EXPECT_NO_THROW(game.RestoreGame());
 }
 
+// A restore changes the maximum when the game before it had another: here a game whose skin
+// is no archive stops loading before its own maximum is read. Undo gives the earlier one
+// back, with the score report that goes with it.
+TEST_F(SavesTest, UndoOfARestoreBringsBackTheMaximum) {
+  WriteFile("zla.ski", "no archive");
+  const std::string other = WriteGame("zla.mud", {"[Projekt]", "Skin=zla.ski", "[Start]", "Typ=E"});
+  EXPECT_THROW(game.Load(other), tw::Error);
+  ASSERT_EQ(game.Maximum(), 30);
+  const PlaySnapshot saved{
+      platform::CanonicalPath(other), game.GameSha256(), {"Start", "Start", "Start", 0}, 0, {}};
+  std::ofstream(Path("zla.save"), std::ios::binary) << SaveFileText(saved);
+  game.RestoreGame(Path("zla.save"));
+  ASSERT_EQ(game.Maximum(), 0);
+  ASSERT_FALSE(game.ScoreReport());
+  game.Undo();
+  EXPECT_EQ(game.Maximum(), 30);
+  EXPECT_TRUE(game.ScoreReport());
+}
+
+// Every restore is a step that Undo keeps, with the whole inventory before it: a game whose
+// item carries a description of a megabyte makes each step weigh that much, and the oldest
+// steps go once the steps together would pass the undo list's bound.
+TEST_F(SavesTest, UndoListDropsItsOldestStepsPastItsSize) {
+  const std::string scroll(1 << 20, 'z');
+  const std::string path = WriteGame(
+      "zwoj.mud", {"[Start]", "Typ=I", "NP=Zwoj", "Jump=Start", "[@Items]", "Zwoj=%" + scroll});
+  game.Load(path);
+  ASSERT_EQ(game.Inventory().size(), 1u);
+  game.SaveGame();
+  constexpr int kRestores = 80;  // 80 MB of inventories
+  for (int i = 0; i < kRestores; ++i)
+    game.RestoreGame();
+  EXPECT_LT(game.UndoDepth(), static_cast<std::size_t>(kRestores));
+  EXPECT_GT(game.UndoDepth(), kRestores / 2u) << "only as many as the bound needs go";
+}
+
 TEST_F(SavesTest, ClosingSavesWhatOpeningOffersOnce) {
   game.SetAutosave(true);
   const std::string autosave = game.SaveSlotPath(Game::SaveSlot::kAutosave);
