@@ -179,6 +179,11 @@ class Game {
   void SelectPageOf(const std::string& name, NodeType type);
   // Shows `scene`: all of it when `whole`, else only what differs from the scene shown now.
   void ShowScene(const SceneIds& scene, bool whole);
+  // Empties the text box and the picture area.
+  void EmptyTextAndMedia();
+  // Shows a place without text or picture (an empty shown node) as a node without them is
+  // shown: the text box emptied, then filled with no line.
+  void ShowEmptyPlace();
   // Replaces the inventory and the stage's list by `entries`, their icons numbered afresh.
   void ShowInventory(std::vector<InventoryEntry> entries);
   // Reads and checks the save at `path` against the loaded game. Nothing when `path` does
@@ -204,6 +209,11 @@ class Game {
   // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
   // ReadGameFile has given as `new_game`.
   void StartGame(const std::string& path, GameFileContents new_game);
+  // Shows Start, the last thing a load does. When the game is `another_game` than the one
+  // before, whatever of the earlier game's scene Start leaves alone (a fast Start its text, a
+  // Start of an unknown type its buttons) is emptied, so that every node shown, saved or
+  // undone is of this game. A game without Start leaves the screen as it was.
+  void ShowStart(bool another_game);
   // Reads, deciphers and parses the game file at `path`. Throws when it cannot be read or
   // deciphered, or holds neither a "Projekt" nor a "Start" section; changes nothing of the
   // session.

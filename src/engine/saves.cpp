@@ -124,9 +124,7 @@ void Game::ShowScene(const SceneIds& scene, bool whole) {
     // whose text it is.
     m_current_node = scene.shown == NodeNames::kNone ? scene.current : scene.shown;
     if (scene.shown == NodeNames::kNone) {
-      m_stage.SetText({});
-      m_stage.SelectPicturePage(PicturePage::Nic);
-      m_stage.ClearAnimation();
+      ShowEmptyPlace();
     } else {
       ShowTextAndMedia(m_names.Name(scene.shown), /*play_sound=*/false);
     }

@@ -83,10 +83,19 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
   return false;
 }
 
-void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
+void Game::EmptyTextAndMedia() {
   m_stage.SetText({});
   m_stage.SelectPicturePage(PicturePage::Nic);
   m_stage.ClearAnimation();
+}
+
+void Game::ShowEmptyPlace() {
+  EmptyTextAndMedia();
+  m_stage.SetText({});
+}
+
+void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
+  EmptyTextAndMedia();
   m_stage.SetText(CollectLines(name));
   std::string picture = m_game_model.ReadString(name, keys::kPicture, "");
   std::string sound = m_game_model.ReadString(name, keys::kSound, "");

@@ -368,6 +368,46 @@ TEST_F(SavesTest, UndoListDropsItsOldestStepsPastItsSize) {
   EXPECT_GT(game.UndoDepth(), kRestores / 2u) << "only as many as the bound needs go";
 }
 
+// Opening another game whose Start leaves part of the screen as the earlier game left it (a
+// fast Start the text, one of an unknown type the buttons): that part is emptied, so that
+// what is shown, saved, restored and undone all belongs to the game now open.
+TEST_F(SavesTest, OpenedGameOwnsItsSceneWhateverItsStart) {
+  const struct {
+    const char* name;
+    std::vector<std::string> script;
+    SceneState opened;
+    const char* emptying;  // the stage call that empties what Start leaves
+  } cases[] = {
+      // Its own "Klucz", named as the earlier game's node on screen, is never shown by undo.
+      {"fast_start",
+       {"[Start]", "Typ=S", "Fast=1", "s1e=1", "s1a=Klucz", "[Klucz]", "Typ=S", "OC=1",
+        "O_0=Nigdy.", "s1e=1", "s1a=Start"},
+       {"Start", "", "Start", 0},
+       "SetText[]"},
+      {"start_of_unknown_type",
+       {"[Start]", "Typ=X", "OC=1", "O_0=Nowa."},
+       {"Start", "Start", "", 0},
+       "SelectActionPage TabSheet1"},
+  };
+  for (const auto& c : cases) {
+    game.Load(m_path);
+    game.b1Click();  // the key's node: its text, picture and item page
+    stage.chosen_file = WriteGame(std::string(c.name) + ".mud", c.script);
+    stage.Clear();
+    game.BitBtn1Click();
+    EXPECT_EQ(game.Scene(), c.opened) << c.name;
+    EXPECT_NE(std::find(stage.calls.begin(), stage.calls.end(), c.emptying), stage.calls.end())
+        << c.name;
+    game.SaveGame();
+    EXPECT_NO_THROW(game.RestoreGame()) << c.name;
+    EXPECT_EQ(game.Scene(), c.opened) << c.name;
+    game.b1Click();  // a move where Start offers one
+    game.Undo();
+    game.Undo();  // over the restore
+    EXPECT_EQ(game.Scene(), c.opened) << c.name;
+  }
+}
+
 TEST_F(SavesTest, ClosingSavesWhatOpeningOffersOnce) {
   game.SetAutosave(true);
   const std::string autosave = game.SaveSlotPath(Game::SaveSlot::kAutosave);
