@@ -91,6 +91,9 @@ class PlayerAids : public QObject {
   // Gives the control that announced the last node its own name back.
   void RestoreAnnouncingName();
   void ActionTaken(ImageButton* button);
+  // The inventory's list changed: its spoken summary is made anew once the running command
+  // has ended.
+  void InventoryChanged();
   void UpdateInventoryDescription();
   void ShowNotice(const QString& text);
 
@@ -101,6 +104,7 @@ class PlayerAids : public QObject {
   NodeAnnouncement m_current;
   bool m_node_pending = false;
   bool m_announcement_posted = false;
+  bool m_inventory_update_posted = false;
   QStringList m_node_messages;     // banners shown while the node waits to be announced
   bool m_banner_appeared = false;  // the banner has just become visible (Qt told of it)
   QPointer<ImageButton> m_announcing;
