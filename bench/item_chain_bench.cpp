@@ -1,7 +1,7 @@
 // Handing out many items: a game whose Start is a chain of fast item nodes, each adding one
 // new item, is loaded through the engine with a stage that shows nothing. Every item node
 // asks whether the item is already held, so the cost of that look-up decides how the load
-// grows with the number of items.
+// grows with the number of items. Then a save of all those items is restored.
 //
 //   item_chain_bench [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -77,6 +77,31 @@ BENCHMARK(BM_LoadItemChain)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Restoring a save of the whole chain's inventory: the save read and checked against the game,
+// and the inventory rebuilt.
+void BM_RestoreItemChain(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  char pattern[] = "/tmp/tw-item-bench-XXXXXX";
+  const std::string folder = ::mkdtemp(pattern);
+  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  const std::string path = bench::WriteItemChainGame(folder, items);
+  const std::string before = std::filesystem::current_path();
+  NullStage stage;
+  tw::engine::Game game(stage, {});
+  game.Load(path);
+  game.SaveGame();
+  for (auto _ : state) {
+    game.RestoreGame();
+    benchmark::DoNotOptimize(game.Inventory().size());
+  }
+  if (game.Inventory().size() != static_cast<std::size_t>(items))
+    state.SkipWithError("the save was not restored");
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RestoreItemChain)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

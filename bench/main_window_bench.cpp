@@ -137,6 +137,37 @@ BENCHMARK(BM_LoadItemChainInWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A save of that whole inventory restored in the main window: the save read and checked, the
+// inventory's rows rebuilt and, once the command has ended, laid out and described for screen
+// readers.
+void BM_RestoreItemChainInWindow(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  char pattern[] = "/tmp/tw-window-bench-XXXXXX";
+  const std::string folder = ::mkdtemp(pattern);
+  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  const std::string path = bench::WriteItemChainGame(folder, items);
+  const std::string before = std::filesystem::current_path();
+  auto window = ShownWindow();
+  window->GameSession().Load(path);
+  QApplication::processEvents();
+  window->GameSession().SaveGame();
+  for (auto _ : state) {
+    window->GameSession().RestoreGame();
+    QApplication::processEvents();
+  }
+  if (window->LP->count() != items)
+    state.SkipWithError("the save was not restored");
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RestoreItemChainInWindow)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void BM_InventoryEntries(benchmark::State& state) {
   auto window = ShownWindow();
   const int items = static_cast<int>(state.range(0));

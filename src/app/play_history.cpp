@@ -12,11 +12,16 @@ QString WithLineFeeds(QString text) {
   return text;
 }
 
+std::size_t TextBytes(const QString& text) {
+  return static_cast<std::size_t>(text.size()) * sizeof(QChar);
+}
+
 }  // namespace
 
 void PlayHistory::Start(const QString& title) {
   m_title = title;
   m_entries.clear();
+  m_bytes = 0;
   if (OnChanged) {
     OnChanged();
   }
@@ -36,10 +41,12 @@ void PlayHistory::AddMessage(const QString& text) {
 }
 
 void PlayHistory::Add(QString entry) {
-  if (m_entries.size() >= kMaxEntries) {
+  m_bytes += TextBytes(entry);
+  m_entries.push_back(std::move(entry));
+  while (m_entries.size() > 1 && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes)) {
+    m_bytes -= TextBytes(m_entries.front());
     m_entries.pop_front();
   }
-  m_entries.push_back(std::move(entry));
   if (OnChanged) {
     OnChanged();
   }

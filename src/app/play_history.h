@@ -11,8 +11,11 @@ namespace tw::app {
 // (a replay, another game) starts it anew.
 class PlayHistory {
  public:
-  // The most entries kept; the oldest go first when a play-through is longer.
+  // The most entries kept, and the most text they hold together (16 MB: some 40 000 nodes of
+  // ordinary text, yet a few dozen megabytes for the window that shows it); the oldest go
+  // first when a play-through is longer. The newest entry always stays, however long.
   static constexpr std::size_t kMaxEntries = 20000;
+  static constexpr std::size_t kMaxBytes = 16u * 1024 * 1024;
 
   // Starts a new play-through headed by `title` (the game's caption); drops all entries.
   void Start(const QString& title);
@@ -34,6 +37,7 @@ class PlayHistory {
 
   QString m_title;
   std::deque<QString> m_entries;
+  std::size_t m_bytes = 0;  // of the entries' text
 };
 
 }  // namespace tw::app

@@ -64,9 +64,9 @@ void PlayerAids::SetUpControls() {
   // still act on the node.
   w.LP->installEventFilter(this);
   QAbstractItemModel* items = w.LP->model();
-  connect(items, &QAbstractItemModel::rowsInserted, this, [this] { UpdateInventoryDescription(); });
-  connect(items, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateInventoryDescription(); });
-  connect(items, &QAbstractItemModel::modelReset, this, [this] { UpdateInventoryDescription(); });
+  connect(items, &QAbstractItemModel::rowsInserted, this, [this] { InventoryChanged(); });
+  connect(items, &QAbstractItemModel::rowsRemoved, this, [this] { InventoryChanged(); });
+  connect(items, &QAbstractItemModel::modelReset, this, [this] { InventoryChanged(); });
   UpdateInventoryDescription();
 
   // Connected before the window's own handlers: the action is in the history before the
@@ -221,6 +221,22 @@ void PlayerAids::RestoreAnnouncingName() {
     SetAccessibleDescription(*m_announcing, QString());
   }
   m_announcing = nullptr;
+}
+
+void PlayerAids::InventoryChanged() {
+  // A restore adds its items one row after another: the summary, which names every item, is
+  // made once for them all, when the command has ended, not once a row.
+  if (m_inventory_update_posted) {
+    return;
+  }
+  m_inventory_update_posted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_inventory_update_posted = false;
+        UpdateInventoryDescription();
+      },
+      Qt::QueuedConnection);
 }
 
 void PlayerAids::UpdateInventoryDescription() {

@@ -95,6 +95,9 @@ class PlayerAids : public QObject {
   // Gives the control that announced the last node its own name back.
   void RestoreAnnouncingName();
   void ActionTaken(ImageButton* button);
+  // The inventory's list changed: its spoken summary is made anew once the running command
+  // has ended.
+  void InventoryChanged();
   void UpdateInventoryDescription();
   void ShowNotice(const QString& text);
 
@@ -105,6 +108,7 @@ class PlayerAids : public QObject {
   NodeAnnouncement m_current;
   bool m_node_pending = false;
   bool m_announcement_posted = false;
+  bool m_inventory_update_posted = false;
   QStringList m_node_messages;  // banners shown while the node waits to be announced
   Notifier m_notifier;          // says the banners that come without a node
   QPointer<ImageButton> m_announcing;

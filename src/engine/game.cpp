@@ -58,7 +58,7 @@ void Game::Load(const std::string& given_path) {
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
-    m_undo.clear();
+    ForgetMoves();
     return;
   }
   // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
@@ -70,7 +70,7 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
   // 1. Empty the inventory. A new play-through starts: the moves of the last one are
   // forgotten.
   ClearInventory();
-  m_undo.clear();
+  ForgetMoves();
   m_played = false;
   // Named before the current directory moves, as one absolute name for one file.
   const std::string game_file = platform::CanonicalPath(path);
@@ -84,6 +84,7 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
   m_stage.ApplySkin(m_skin_model);
 
   // 9-10. The new game.
+  const bool another_game = new_game.sha256 != m_game_sha256;
   m_game_model = std::move(new_game.model);
   m_game_file = game_file;
   m_game_sha256 = std::move(new_game.sha256);
@@ -123,7 +124,37 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
       platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
 
   // 17. The first node.
-  Dalej(std::string(keys::kStartNode));
+  ShowStart(another_game);
+}
+
+void Game::ShowStart(bool another_game) {
+  const std::string start(keys::kStartNode);
+  const std::optional<std::string> typ = ReadNodeType(m_game_model, start);
+  if (!another_game || !typ) {
+    Dalej(start);
+    return;
+  }
+  // The text first, so that it is emptied under Start's name, as a fast node's place is shown.
+  if (m_shown_node != NodeNames::kNone && m_game_model.ReadBool(start, keys::kFast, false)) {
+    m_current_node = m_names.Intern(start);
+    m_shown_node = NodeNames::kNone;
+    ShowEmptyPlace();
+  }
+  // The buttons once Start is shown, also when showing it failed.
+  const bool keeps_page = ParseNodeType(*typ) == NodeType::kOther;
+  const auto empty_page = [&] {
+    if (keeps_page && m_page_node != NodeNames::kNone) {
+      m_page_node = NodeNames::kNone;
+      m_stage.SelectActionPage(ActionPage::TabSheet1);
+    }
+  };
+  try {
+    Dalej(start);
+  } catch (...) {
+    empty_page();
+    throw;
+  }
+  empty_page();
 }
 
 void Game::ClearInventory() {
@@ -215,7 +246,7 @@ void Game::Zagrajponownie1Click() {
 
 void Game::Koniecgry1Click() {
   // The play-through is over: its moves can no longer be undone.
-  m_undo.clear();
+  ForgetMoves();
   try {
     m_stage.StopMusic();
   } catch (const std::exception&) {
@@ -250,7 +281,7 @@ void Game::Button2Click() {
                        std::string(texts::kReplayQuestionEnd))) {
     Load(m_game_path);
   } else {
-    m_undo.clear();
+    ForgetMoves();
     m_stage.SetWelcomeVisible(true);
     m_stage.SetMainWindowVisible(false);
   }

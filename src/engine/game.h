@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "engine/game_rules.h"
 #include "engine/inventory_list.h"
+#include "engine/node_names.h"
 #include "engine/play_state.h"
 #include "engine/stage.h"
 #include "formats/cipher.h"
@@ -70,10 +72,11 @@ class Game {
   // the slot the banner says so. A save that is damaged, belongs to another game or was made
   // from a game file that has changed since throws its Polish message with nothing changed.
   void RestoreGame(const std::string& path = "");
-  // Steps back over the last move (or restore): the place, score and inventory before it,
-  // shown as RestoreGame shows them; the banner says "Cofnięto ruch", or that there is no move
-  // to undo. Every move since the play-through's start is kept; a load (open, replay) and the
-  // end of a play-through forget them.
+  // Steps back over the last move (or restore): the place, score and inventory before it (and
+  // the maximum before a restore), shown as RestoreGame shows them; the banner says "Cofnięto
+  // ruch", or that there is no move to undo. The moves since the play-through's start are
+  // kept, the oldest dropped past kMaxUndoSteps steps or kMaxUndoBytes; a load (open, replay)
+  // and the end of a play-through forget them.
   void Undo();
   // How many moves Undo can step back over.
   std::size_t UndoDepth() const { return m_undo.size(); }
@@ -114,26 +117,50 @@ class Game {
   // Sets the game path; a relative path keeps meaning the file it names now, after loads
   // have changed the current directory.
   void SetGamePath(const std::string& path);
-  const std::string& CurrentNode() const { return m_current_node; }
+  const std::string& CurrentNode() const { return m_names.Name(m_current_node); }
   std::int32_t Score() const { return m_score; }
   std::int32_t Maximum() const { return m_maximum; }
   bool ScoreReport() const { return m_score_report; }
   const std::vector<InventoryEntry>& Inventory() const { return m_inventory.Entries(); }
   // The scene: current node, the nodes whose text and buttons are shown, score.
-  SceneState Scene() const { return {m_current_node, m_shown_node, m_page_node, m_score}; }
+  SceneState Scene() const {
+    return {CurrentNode(), m_names.Name(m_shown_node), m_names.Name(m_page_node), m_score};
+  }
   const formats::TMemIniFile& GameModel() const { return m_game_model; }
   const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
 
  private:
+  // The scene by the ids of its node names in m_names.
+  struct SceneIds {
+    NodeNames::Id current = NodeNames::kNone;
+    NodeNames::Id shown = NodeNames::kNone;
+    NodeNames::Id page = NodeNames::kNone;
+    std::int32_t score = 0;
+
+    bool operator==(const SceneIds&) const = default;
+  };
+  // What a restore replaces besides the scene.
+  struct RestoredState {
+    std::vector<InventoryEntry> inventory;
+    std::int32_t maximum = 0;
+    bool score_report = false;
+  };
   // What Undo needs to step back over one move or restore: the scene before it and how the
   // inventory changed. A move only ever uses up one entry and then appends, so it keeps the
-  // entry it used up and the count of entries it kept; a restore keeps the whole inventory.
+  // entry it used up and the count of entries it kept; a restore keeps what it replaced.
   struct UndoStep {
-    SceneState scene;
+    SceneIds scene;
     std::size_t kept_entries = 0;
     std::optional<std::pair<std::size_t, InventoryEntry>> used_up;
-    std::optional<std::vector<InventoryEntry>> inventory;
+    std::optional<RestoredState> restored;
+    std::size_t bytes = 0;  // what the step holds, for the undo list's bound
   };
+  SceneIds KeptScene() const { return {m_current_node, m_shown_node, m_page_node, m_score}; }
+  // Keeps `step` for Undo and drops the oldest steps past the undo list's bounds (the newest
+  // step always stays).
+  void KeepUndoStep(UndoStep step);
+  // Forgets the moves that Undo could step back over, and the node names that only they named.
+  void ForgetMoves();
   // A game file as read: its model and the digest of its bytes.
   struct GameFileContents {
     formats::TMemIniFile model;
@@ -151,7 +178,12 @@ class Game {
   // item page hands out nothing here.
   void SelectPageOf(const std::string& name, NodeType type);
   // Shows `scene`: all of it when `whole`, else only what differs from the scene shown now.
-  void ShowScene(const SceneState& scene, bool whole);
+  void ShowScene(const SceneIds& scene, bool whole);
+  // Empties the text box and the picture area.
+  void EmptyTextAndMedia();
+  // Shows a place without text or picture (an empty shown node) as a node without them is
+  // shown: the text box emptied, then filled with no line.
+  void ShowEmptyPlace();
   // Replaces the inventory and the stage's list by `entries`, their icons numbered afresh.
   void ShowInventory(std::vector<InventoryEntry> entries);
   // Reads and checks the save at `path` against the loaded game. Nothing when `path` does
@@ -177,6 +209,11 @@ class Game {
   // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
   // ReadGameFile has given as `new_game`.
   void StartGame(const std::string& path, GameFileContents new_game);
+  // Shows Start, the last thing a load does. When the game is `another_game` than the one
+  // before, whatever of the earlier game's scene Start leaves alone (a fast Start its text, a
+  // Start of an unknown type its buttons) is emptied, so that every node shown, saved or
+  // undone is of this game. A game without Start leaves the screen as it was.
+  void ShowStart(bool another_game);
   // Reads, deciphers and parses the game file at `path`. Throws when it cannot be read or
   // deciphered, or holds neither a "Projekt" nor a "Start" section; changes nothing of the
   // session.
@@ -196,9 +233,11 @@ class Game {
   std::string m_game_path;
   // The current directory (with "/") when the game path was given.
   std::string m_game_path_base;
-  std::string m_current_node;
-  std::string m_shown_node;  // the last node shown with its text (never a fast node)
-  std::string m_page_node;   // the last node that selected its action page
+  // The names of the nodes of this play-through, and the ones of the scene.
+  NodeNames m_names;
+  NodeNames::Id m_current_node = NodeNames::kNone;
+  NodeNames::Id m_shown_node = NodeNames::kNone;  // shown with its text (never a fast node)
+  NodeNames::Id m_page_node = NodeNames::kNone;   // the last node that selected its page
   std::int32_t m_score = 0;
   std::int32_t m_maximum = 0;
   bool m_score_report = false;
@@ -207,7 +246,8 @@ class Game {
   // The loaded game's identity (GameFile, GameSha256).
   std::string m_game_file;
   std::string m_game_sha256;
-  std::vector<UndoStep> m_undo;
+  std::deque<UndoStep> m_undo;
+  std::size_t m_undo_bytes = 0;  // what the steps of m_undo hold
   bool m_autosave = false;
   // Whether anything happened to the play-through since its game was loaded.
   bool m_played = false;

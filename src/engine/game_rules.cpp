@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "engine/texts.h"
 #include "formats/mem_ini_file.h"
+#include "formats/string_list.h"
 
 namespace tw::engine {
 namespace {
@@ -51,6 +53,13 @@ std::span<const MoveKeys> MovesOf(NodeType type) {
       break;
   }
   return {};
+}
+
+ItemDefinition ReadItemDefinition(const formats::TMemIniFile& game, std::string_view name) {
+  formats::TStringList fields;
+  fields.Delimiter = '%';
+  fields.SetDelimitedText(game.ReadString(keys::kItemsSection, name, texts::kEmptyItemDefinition));
+  return {fields.Count() > 0 ? fields[0] : "", fields.Count() > 1 ? fields[1] : ""};
 }
 
 bool IsTextLineKey(std::string_view key) {

@@ -107,6 +107,17 @@ constexpr const MoveKeys& MoveOf(ActionButton button) {
 // kDirections, none for the other types.
 std::span<const MoveKeys> MovesOf(NodeType type);
 
+// An item as "@Items" defines it: its icon file as the game names it (empty for none) and its
+// description.
+struct ItemDefinition {
+  std::string icon;
+  std::string description;
+};
+
+// The definition of item `name` in "@Items" (the key looked up without regard to letter case),
+// split as the inventory splits it; two empty fields when the key is missing.
+ItemDefinition ReadItemDefinition(const formats::TMemIniFile& game, std::string_view name);
+
 // Text lines: keys "O_0", "O_1", ... fill a node's text, as many as its "OC" says.
 // Whether `key` is written like a text-line key: "O_" in either letter case, then anything.
 bool IsTextLineKey(std::string_view key);

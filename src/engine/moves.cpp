@@ -9,13 +9,13 @@
 namespace tw::engine {
 
 void Game::RecordMove(const std::function<void(UndoStep&)>& steps) {
-  UndoStep step{Scene(), m_inventory.Size(), std::nullopt, std::nullopt};
+  UndoStep step{KeptScene(), m_inventory.Size(), std::nullopt, std::nullopt};
   const auto keep = [&] {
     // A move that changed nothing (an item missing, a move to nowhere without points) is no
     // step to undo.
-    if (step.scene == Scene() && !step.used_up && m_inventory.Size() == step.kept_entries)
+    if (step.scene == KeptScene() && !step.used_up && m_inventory.Size() == step.kept_entries)
       return;
-    m_undo.push_back(std::move(step));
+    KeepUndoStep(std::move(step));
     m_played = true;
   };
   try {
@@ -28,7 +28,8 @@ void Game::RecordMove(const std::function<void(UndoStep&)>& steps) {
 }
 
 void Game::Move(const MoveKeys& move, UndoStep& step) {
-  const std::string node = m_current_node;
+  // The name stays where it is while the move shows other nodes.
+  const std::string& node = CurrentNode();
   auto add_points = [&] {
     // The score is a 32-bit integer that wraps around.
     std::uint32_t sum =
@@ -85,8 +86,7 @@ void Game::b4Click() {
 }
 
 void Game::Button1Click() {
-  RecordMove(
-      [this](UndoStep&) { Dalej(m_game_model.ReadString(m_current_node, keys::kJump, "")); });
+  RecordMove([this](UndoStep&) { Dalej(m_game_model.ReadString(CurrentNode(), keys::kJump, "")); });
 }
 
 }  // namespace tw::engine

@@ -7,6 +7,8 @@
 
 #include "engine/file_limits.h"
 #include "engine/game.h"
+#include "engine/limits.h"
+#include "engine/save_check.h"
 #include "engine/save_file.h"
 #include "engine/texts.h"
 #include "engine/write_failure.h"
@@ -61,6 +63,11 @@ void WriteSayingWhy(Write&& write) {
   } catch (const platform::WriteError& failure) {
     throw tw::Error(WriteFailureMessage(failure));
   }
+}
+
+std::size_t EntryBytes(const InventoryEntry& entry) {
+  return sizeof(InventoryEntry) + entry.caption.size() + entry.description.size() +
+         entry.icon.size();
 }
 
 }  // namespace
@@ -120,48 +127,34 @@ std::optional<PlaySnapshot> Game::ReadSave(const std::string& path, bool missing
     throw tw::Error(std::string(saved.game_path == m_game_file ? texts::kSaveOfChangedGame
                                                                : texts::kSaveOfAnotherGame));
   }
-  // Of the same game, the save can only name its nodes as the game has them: the place on
-  // screen a node that is shown with its text, the buttons a node that selects its page.
-  const SceneState& scene = saved.scene;
-  const auto is_node = [&](const std::string& name) {
-    return ReadNodeType(m_game_model, name).has_value();
-  };
-  const bool fits =
-      (scene.current_node.empty() || is_node(scene.current_node)) &&
-      (scene.shown_node.empty() ||
-       (is_node(scene.shown_node) &&
-        !m_game_model.ReadBool(scene.shown_node, keys::kFast, false))) &&
-      (scene.page_node.empty() ||
-       (is_node(scene.page_node) &&
-        ParseNodeType(*ReadNodeType(m_game_model, scene.page_node)) != NodeType::kOther));
-  if (!fits)
+  // Of the same game, the save can only hold what a play-through of it can come to.
+  if (!SaveFitsGame(m_game_model, saved))
     throw tw::Error(std::string(texts::kSaveDamaged));
   return saved;
 }
 
-void Game::ShowScene(const SceneState& scene, bool whole) {
+void Game::ShowScene(const SceneIds& scene, bool whole) {
   // Another place is shown whole, its text too, even when that text is on the screen already
   // (a fast node's, or the one a fast node left there).
-  if (whole || scene.shown_node != m_shown_node || scene.current_node != m_current_node) {
+  if (whole || scene.shown != m_shown_node || scene.current != m_current_node) {
     // The text box heads what it shows with the current node, which for a moment is the node
     // whose text it is.
-    m_current_node = scene.shown_node.empty() ? scene.current_node : scene.shown_node;
-    if (scene.shown_node.empty()) {
-      m_stage.SetText({});
-      m_stage.SelectPicturePage(PicturePage::Nic);
-      m_stage.ClearAnimation();
+    m_current_node = scene.shown == NodeNames::kNone ? scene.current : scene.shown;
+    if (scene.shown == NodeNames::kNone) {
+      ShowEmptyPlace();
     } else {
-      ShowTextAndMedia(scene.shown_node, /*play_sound=*/false);
+      ShowTextAndMedia(m_names.Name(scene.shown), /*play_sound=*/false);
     }
   }
-  m_current_node = scene.current_node;
-  m_shown_node = scene.shown_node;
+  m_current_node = scene.current;
+  m_shown_node = scene.shown;
   m_score = scene.score;
-  if (whole || scene.page_node != m_page_node) {
-    m_page_node = scene.page_node;
-    const std::optional<std::string> typ = ReadNodeType(m_game_model, m_page_node);
+  if (whole || scene.page != m_page_node) {
+    m_page_node = scene.page;
+    const std::string& page = m_names.Name(m_page_node);
+    const std::optional<std::string> typ = ReadNodeType(m_game_model, page);
     if (typ) {
-      SelectPageOf(m_page_node, ParseNodeType(*typ));
+      SelectPageOf(page, ParseNodeType(*typ));
     } else {
       m_stage.SelectActionPage(ActionPage::TabSheet1);
     }
@@ -182,7 +175,10 @@ void Game::ShowInventory(std::vector<InventoryEntry> entries) {
 void Game::ApplySnapshot(const PlaySnapshot& saved) {
   m_maximum = saved.maximum;
   m_score_report = m_maximum != 0;
-  ShowScene(saved.scene, /*whole=*/true);
+  const SceneState& scene = saved.scene;
+  ShowScene({m_names.Intern(scene.current_node), m_names.Intern(scene.shown_node),
+             m_names.Intern(scene.page_node), scene.score},
+            /*whole=*/true);
   ShowInventory(saved.inventory);
   m_played = true;
 }
@@ -197,10 +193,40 @@ void Game::RestoreGame(const std::string& path) {
     m_stage.ShowBanner(std::string(texts::kNoSavedGame));
     return;
   }
-  UndoStep step{Scene(), m_inventory.Size(), std::nullopt, m_inventory.Entries()};
+  UndoStep step{KeptScene(), m_inventory.Size(), std::nullopt,
+                RestoredState{m_inventory.Entries(), m_maximum, m_score_report}};
   ApplySnapshot(*saved);
-  m_undo.push_back(std::move(step));
+  KeepUndoStep(std::move(step));
   m_stage.ShowBanner(std::string(texts::kGameRestored));
+}
+
+void Game::KeepUndoStep(UndoStep step) {
+  step.bytes = sizeof(UndoStep);
+  if (step.used_up)
+    step.bytes += EntryBytes(step.used_up->second);
+  if (step.restored) {
+    for (const InventoryEntry& entry : step.restored->inventory)
+      step.bytes += EntryBytes(entry);
+  }
+  m_undo_bytes += step.bytes;
+  m_undo.push_back(std::move(step));
+  while (m_undo.size() > 1 && (m_undo.size() > kMaxUndoSteps || m_undo_bytes > kMaxUndoBytes)) {
+    m_undo_bytes -= m_undo.front().bytes;
+    m_undo.pop_front();
+  }
+}
+
+void Game::ForgetMoves() {
+  m_undo.clear();
+  m_undo_bytes = 0;
+  // The scene's names stay; every other name was only kept for the moves.
+  const std::string current = CurrentNode();
+  const std::string shown = m_names.Name(m_shown_node);
+  const std::string page = m_names.Name(m_page_node);
+  m_names.Clear();
+  m_current_node = m_names.Intern(current);
+  m_shown_node = m_names.Intern(shown);
+  m_page_node = m_names.Intern(page);
 }
 
 void Game::Undo() {
@@ -210,10 +236,13 @@ void Game::Undo() {
   }
   UndoStep step = std::move(m_undo.back());
   m_undo.pop_back();
+  m_undo_bytes -= step.bytes;
   ShowScene(step.scene, /*whole=*/false);
-  if (step.inventory) {
-    if (!SameItems(*step.inventory, m_inventory.Entries()))
-      ShowInventory(std::move(*step.inventory));
+  if (step.restored) {
+    m_maximum = step.restored->maximum;
+    m_score_report = step.restored->score_report;
+    if (!SameItems(step.restored->inventory, m_inventory.Entries()))
+      ShowInventory(std::move(step.restored->inventory));
   } else if (step.used_up || m_inventory.Size() != step.kept_entries) {
     // The entries the move appended go; the one it used up comes back where it stood.
     std::vector<InventoryEntry> entries = m_inventory.Entries();
@@ -260,7 +289,7 @@ void Game::OfferAutosave() {
   if (!go_on)
     return;
   ApplySnapshot(*saved);
-  m_undo.clear();
+  ForgetMoves();
   m_stage.ShowBanner(std::string(texts::kGameRestored));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/limits.h"
 #include "engine/media_step.h"
 #include "engine/picture_format.h"
+#include "engine/texts.h"
 #include "formats/win1250.h"
 #include "platform/path_resolver.h"
 
@@ -53,19 +54,19 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
   if (!typ)
     return false;
   if (passed.contains(formats::Win1250UpperCase(name))) {
-    throw tw::Error("Item nodes pass on to each other in a loop (at node \"" + name + "\")");
+    throw tw::Error(std::string(texts::kItemLoop) + name + std::string(texts::kItemLoopEnd));
   }
-  m_current_node = name;
+  m_current_node = m_names.Intern(name);
   bool fast = m_game_model.ReadBool(name, keys::kFast, false);
 
   if (!fast) {
-    m_shown_node = name;
+    m_shown_node = m_current_node;
     ShowTextAndMedia(name, /*play_sound=*/true);
   }
 
   const NodeType type = ParseNodeType(*typ);
   if (type != NodeType::kOther)
-    m_page_node = name;
+    m_page_node = m_current_node;
   SelectPageOf(name, type);
   if (type == NodeType::kItem) {
     std::string item = m_game_model.ReadString(name, keys::kItem, "");
@@ -82,10 +83,19 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
   return false;
 }
 
-void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
+void Game::EmptyTextAndMedia() {
   m_stage.SetText({});
   m_stage.SelectPicturePage(PicturePage::Nic);
   m_stage.ClearAnimation();
+}
+
+void Game::ShowEmptyPlace() {
+  EmptyTextAndMedia();
+  m_stage.SetText({});
+}
+
+void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
+  EmptyTextAndMedia();
   m_stage.SetText(CollectLines(name));
   std::string picture = m_game_model.ReadString(name, keys::kPicture, "");
   std::string sound = m_game_model.ReadString(name, keys::kSound, "");

@@ -62,6 +62,12 @@ inline constexpr std::string_view kResumeQuestion =
     "Czy chcesz wr\xF3"
     "ci\xE6 do gry \"";
 inline constexpr std::string_view kResumeQuestionEnd = "\" tam, gdzie j\xB9 przerwano?";
+// A game whose item nodes pass the player on to each other in a loop: kItemLoop, the name of
+// the node where the loop closed, kItemLoopEnd.
+inline constexpr std::string_view kItemLoop =
+    "Gra jest uszkodzona: w\xEAz\xB3y z przedmiotami odsy\xB3"
+    "aj\xB9 do siebie w k\xF3\xB3ko (w\xEAze\xB3 \"";
+inline constexpr std::string_view kItemLoopEnd = "\")";
 // The item definition read when a key is missing: two empty fields.
 inline constexpr std::string_view kEmptyItemDefinition = "\"\"%\"\"";
 

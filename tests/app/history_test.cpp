@@ -151,5 +151,22 @@ TEST(PlayHistory, KeepsTheNewestEntriesOfAVeryLongPlay) {
   EXPECT_TRUE(text.endsWith(QStringLiteral("> %1\n").arg(PlayHistory::kMaxEntries + 4)));
 }
 
+// Nodes of a megabyte of text each: the history keeps the newest that fit its size, far fewer
+// than its count of entries, and drops the oldest.
+TEST(PlayHistory, KeepsTheNewestEntriesThatFitItsSize) {
+  PlayHistory history;
+  history.Start("Gra");
+  const QString megabyte(1 << 20, QLatin1Char('x'));
+  for (int i = 0; i < 40; ++i) {
+    history.AddNode(QStringLiteral("%1:").arg(i) + megabyte);
+  }
+  const QString text = history.Text();
+  EXPECT_LE(text.size(), 8 << 20) << "16 MB of text at most";
+  EXPECT_TRUE(text.startsWith("Gra\n\n")) << "the title stays";
+  EXPECT_FALSE(text.contains("\n0:x")) << "the oldest are gone";
+  EXPECT_TRUE(text.contains("\n39:x")) << "the newest is there";
+  EXPECT_TRUE(text.contains("\n33:x")) << "and as many before it as fit";
+}
+
 }  // namespace
 }  // namespace tw::app

@@ -18,7 +18,8 @@ using Calls = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 // Start offers the key (a non-fast item node with a picture and a sound), a fast node of
-// choices, and the door straight away; the door wants the key and uses it up.
+// choices, and the door straight away; the door wants the key and uses it up. The rope is
+// defined but no node hands it out.
 const char kTower[] =
     "[Projekt]\nNazwa=Wie\xBF\x61\nMax=30\nMIDI=tune.mid\n"
     "[Start]\nTyp=S\nOC=1\nO_0=Przed wie\xBF\xB9.\nSnd=bell.wav\n"
@@ -28,7 +29,7 @@ const char kTower[] =
     "de=1\ndjmp=Start\n"
     "[Sala]\nTyp=E\nOC=1\nO_0=Sala.\n"
     "[Szybki]\nTyp=S\nFast=1\ns1e=1\ns1=Wr\xF3\xE6\ns1a=Start\n"
-    "[@Items]\nKlucz=klucz.ico%Stary\n";
+    "[@Items]\nKlucz=klucz.ico%Stary\nLina=lina.ico%Zwyk\xB3\x61\n";
 
 // The lines of `text`, each ended by "\n".
 std::vector<std::string> Lines(std::string_view text) {
@@ -318,24 +319,129 @@ TEST_F(SavesTest, UnfitSavesChangeNothing) {
   }
 }
 
-TEST_F(SavesTest, SaveNamingNodesTheGameLacksIsDamaged) {
+// Only what a play-through of this very game could have written is restored: its nodes as
+// they are shown, the items its item nodes hand out with their own icon and description, its
+// own maximum, and points only where the game gives any.
+TEST_F(SavesTest, SaveThatNoPlayThroughOfTheGameWritesIsDamaged) {
+  game.b1Click();  // the key
   game.SaveGame();
   const std::string slot = game.SaveSlotPath(Game::SaveSlot::kPlayer);
   const std::string text = ReadText(slot);
+  // A game without points, whose save must say 0.
+  Game pointless{stage, {}};
+  const std::string pointless_save = Path("bez.save");
+  pointless.Load(WriteGame("bez.mud", {"[Start]", "Typ=S", "s1e=1", "s1a=Start"}));
+  pointless.SaveGame(pointless_save);
   const struct {
     const char* name;
+    Game& game;
+    std::string path;
     const char* from;
     const char* to;
   } cases[] = {
-      {"no_such_node", "node Start", "node Nigdzie"},
-      {"fast_node_shown", "shown Start", "shown Szybki"},
+      {"no_such_node", game, slot, "node Klucz", "node Nigdzie"},
+      {"fast_node_shown", game, slot, "shown Klucz", "shown Szybki"},
+      {"item_never_defined", game, slot, "item Klucz\t", "item Miecz\t"},
+      {"item_defined_but_never_handed_out", game, slot, "end\n",
+       "item Lina\tlina.ico\tZwyk\xC5\x82\x61\nend\n"},
+      {"item_named_in_another_letter_case", game, slot, "item Klucz\t", "item klucz\t"},
+      {"icon_not_the_games", game, slot, "\tklucz.ico\t", "\t/dev/zero\t"},
+      {"description_not_the_games", game, slot, "\tStary\n", "\tNowy\n"},
+      {"maximum_not_the_games", game, slot, "max 30", "max 2147483647"},
+      {"points_in_a_game_without_any", pointless, pointless_save, "score 0", "score 5"},
   };
   for (const auto& c : cases) {
-    std::string edited = text;
+    std::string edited = c.path == slot ? text : ReadText(c.path);
+    ASSERT_NE(edited.find(c.from), std::string::npos) << c.name;
     edited.replace(edited.find(c.from), std::string(c.from).size(), c.to);
-    std::ofstream(slot, std::ios::binary) << edited;
-    EXPECT_THROW(game.RestoreGame(), tw::Error) << c.name;
-    EXPECT_EQ(game.CurrentNode(), "Start") << c.name;
+    std::ofstream(c.path, std::ios::binary) << edited;
+    const SceneState before = c.game.Scene();
+    try {
+      c.game.RestoreGame(c.path == slot ? "" : c.path);
+      ADD_FAILURE() << c.name << ": restored";
+    } catch (const tw::Error& refused) {
+      EXPECT_EQ(std::string(refused.what()), texts::kSaveDamaged) << c.name;
+    }
+    EXPECT_EQ(c.game.Scene(), before) << c.name;
+  }
+  // The save as written is whole.
+  std::ofstream(slot, std::ios::binary) << text;
+  EXPECT_NO_THROW(game.RestoreGame());
+}
+
+// A restore changes the maximum when the game before it had another: here a game whose skin
+// is no archive stops loading before its own maximum is read. Undo gives the earlier one
+// back, with the score report that goes with it.
+TEST_F(SavesTest, UndoOfARestoreBringsBackTheMaximum) {
+  WriteFile("zla.ski", "no archive");
+  const std::string other = WriteGame("zla.mud", {"[Projekt]", "Skin=zla.ski", "[Start]", "Typ=E"});
+  EXPECT_THROW(game.Load(other), tw::Error);
+  ASSERT_EQ(game.Maximum(), 30);
+  const PlaySnapshot saved{
+      platform::CanonicalPath(other), game.GameSha256(), {"Start", "Start", "Start", 0}, 0, {}};
+  std::ofstream(Path("zla.save"), std::ios::binary) << SaveFileText(saved);
+  game.RestoreGame(Path("zla.save"));
+  ASSERT_EQ(game.Maximum(), 0);
+  ASSERT_FALSE(game.ScoreReport());
+  game.Undo();
+  EXPECT_EQ(game.Maximum(), 30);
+  EXPECT_TRUE(game.ScoreReport());
+}
+
+// Every restore is a step that Undo keeps, with the whole inventory before it: a game whose
+// item carries a description of a megabyte makes each step weigh that much, and the oldest
+// steps go once the steps together would pass the undo list's bound.
+TEST_F(SavesTest, UndoListDropsItsOldestStepsPastItsSize) {
+  const std::string scroll(1 << 20, 'z');
+  const std::string path = WriteGame(
+      "zwoj.mud", {"[Start]", "Typ=I", "NP=Zwoj", "Jump=Start", "[@Items]", "Zwoj=%" + scroll});
+  game.Load(path);
+  ASSERT_EQ(game.Inventory().size(), 1u);
+  game.SaveGame();
+  constexpr int kRestores = 80;  // 80 MB of inventories
+  for (int i = 0; i < kRestores; ++i)
+    game.RestoreGame();
+  EXPECT_LT(game.UndoDepth(), static_cast<std::size_t>(kRestores));
+  EXPECT_GT(game.UndoDepth(), kRestores / 2u) << "only as many as the bound needs go";
+}
+
+// Opening another game whose Start leaves part of the screen as the earlier game left it (a
+// fast Start the text, one of an unknown type the buttons): that part is emptied, so that
+// what is shown, saved, restored and undone all belongs to the game now open.
+TEST_F(SavesTest, OpenedGameOwnsItsSceneWhateverItsStart) {
+  const struct {
+    const char* name;
+    std::vector<std::string> script;
+    SceneState opened;
+    const char* emptying;  // the stage call that empties what Start leaves
+  } cases[] = {
+      // Its own "Klucz", named as the earlier game's node on screen, is never shown by undo.
+      {"fast_start",
+       {"[Start]", "Typ=S", "Fast=1", "s1e=1", "s1a=Klucz", "[Klucz]", "Typ=S", "OC=1",
+        "O_0=Nigdy.", "s1e=1", "s1a=Start"},
+       {"Start", "", "Start", 0},
+       "SetText[]"},
+      {"start_of_unknown_type",
+       {"[Start]", "Typ=X", "OC=1", "O_0=Nowa."},
+       {"Start", "Start", "", 0},
+       "SelectActionPage TabSheet1"},
+  };
+  for (const auto& c : cases) {
+    game.Load(m_path);
+    game.b1Click();  // the key's node: its text, picture and item page
+    stage.chosen_file = WriteGame(std::string(c.name) + ".mud", c.script);
+    stage.Clear();
+    game.BitBtn1Click();
+    EXPECT_EQ(game.Scene(), c.opened) << c.name;
+    EXPECT_NE(std::find(stage.calls.begin(), stage.calls.end(), c.emptying), stage.calls.end())
+        << c.name;
+    game.SaveGame();
+    EXPECT_NO_THROW(game.RestoreGame()) << c.name;
+    EXPECT_EQ(game.Scene(), c.opened) << c.name;
+    game.b1Click();  // a move where Start offers one
+    game.Undo();
+    game.Undo();  // over the restore
+    EXPECT_EQ(game.Scene(), c.opened) << c.name;
   }
 }
 

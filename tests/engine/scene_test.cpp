@@ -171,7 +171,10 @@ TEST_F(SceneTest, PassThroughLoopStopsWithError) {
     game.Dalej("A");
     FAIL() << "no failure";
   } catch (const tw::Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Item nodes pass on to each other in a loop (at node \"a\")");
+    // The player learns in Polish that the game is broken, and where.
+    EXPECT_EQ(std::string(e.what()),
+              "Gra jest uszkodzona: w\xEAz\xB3y z przedmiotami odsy\xB3\x61j\xB9 do siebie w "
+              "k\xF3\xB3ko (w\xEAze\xB3 \"a\")");
   }
   EXPECT_EQ(game.Inventory().size(), 1u);  // what was done before the loop closed stays
   // The chain is forgotten once the walk has ended: the next walk is judged afresh.
