@@ -151,12 +151,13 @@ void PlayerAids::AnnouncePendingNode() {
 
 void PlayerAids::BannerShown(const QString& text) {
   if (m_node_pending) {
-    // Said and announced with the node it came with, after the node's text: a notification
-    // of its own would be cut off by the node's announcement, or cut it off.
+    // Announced with the node it came with, after the node's text (a notification of its
+    // own would be cut off by the node's announcement, or cut it off); the narrator says it
+    // before the node's text, while it shows.
     m_node_messages.append(text);
   } else {
     m_notifier.Announce(SpokenText(text));
-    m_narrator.SayMessage(text);
+    m_narrator.SayBanner(text);
   }
 }
 

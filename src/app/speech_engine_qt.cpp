@@ -46,6 +46,7 @@ class QtSpeechEngine final : public QObject, public SpeechEngine {
     }
     if (m_busy) {
       m_waiting.push_back(text);
+      SetSpeaking(true);
       return;
     }
     Speak(text);
@@ -53,11 +54,16 @@ class QtSpeechEngine final : public QObject, public SpeechEngine {
 
   void Stop() override {
     m_waiting.clear();
-    if (m_busy) {
+    if (m_busy && m_started) {
       m_busy = false;
       m_speech->stop();
-      SetSpeaking(false);
+    } else if (m_busy) {
+      // A text that the service had begun when the stop came has its start and end reported
+      // after the stop, and Qt's events do not say which text they are of: cancelled now,
+      // they would be taken for the next text's. So it is cancelled once its start is in.
+      m_dropping = true;
     }
+    SetSpeaking(false);
   }
 
   void SetRate(double rate) override {
@@ -116,6 +122,11 @@ class QtSpeechEngine final : public QObject, public SpeechEngine {
     switch (state) {
       case QTextToSpeech::Speaking:
         m_started = true;
+        if (m_dropping) {
+          // Its end (the cancel) then comes as Ready, and the next text follows.
+          m_dropping = false;
+          m_speech->stop();
+        }
         break;
       case QTextToSpeech::Ready:
         // A Ready that comes before the engine has started our text is the end of what
@@ -135,6 +146,7 @@ class QtSpeechEngine final : public QObject, public SpeechEngine {
       case QTextToSpeech::Error:
         m_waiting.clear();
         m_busy = false;
+        m_dropping = false;
         SetSpeaking(false);
         break;
       case QTextToSpeech::Paused:
@@ -156,6 +168,7 @@ class QtSpeechEngine final : public QObject, public SpeechEngine {
   std::deque<QString> m_waiting;
   bool m_busy = false;      // a text has been handed to the engine and has not ended
   bool m_started = false;   // the engine has begun speaking that text
+  bool m_dropping = false;  // that text was stopped before it began: cancel it when it does
   bool m_speaking = false;  // as last told to OnSpeakingChanged
 };
 

@@ -26,8 +26,14 @@ class RecordingSpeechEngine final : public SpeechEngine {
     m_log.append(QStringLiteral("stop"));
     SetSpeaking(false);
   }
-  // Everything has been said.
+  // The text handed last has been said (the narrator then hands the next).
   void Finish() { SetSpeaking(false); }
+  // Finishes every text until nothing more is handed over.
+  void FinishAll() {
+    for (int i = 0; i < 1000 && m_speaking; ++i) {
+      Finish();
+    }
+  }
   void SetRate(double rate) override { m_rate = rate; }
   QStringList VoiceNames() const override {
     return {QStringLiteral("Polish"), QStringLiteral("Polish+female1")};

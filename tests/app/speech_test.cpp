@@ -1,7 +1,8 @@
 // The player's own speech: the keys that switch it and set its rate and voice (kept in the
-// settings), what a short play-through says in order through the recording seam, that speech
-// stops at the next node and turns the music down, the banner without a speech engine, and
-// one smoke test with the real speech-dispatcher engine.
+// settings), a banner said at once in the middle of a long reading, which is handed over
+// sentence by sentence, what a short play-through says in order through the recording seam,
+// that speech stops at the next node and turns the music down, the banner without a speech
+// engine, and one smoke test with the real speech-dispatcher engine.
 #include <signal.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -90,6 +92,97 @@ TEST(NarratorKeys, WithoutEngineEveryKeyGivesTheReasonAndNothingChanges) {
   EXPECT_FALSE(QFile::exists(SettingsPath(folder))) << "no setting changed";
 }
 
+// The narrator with speech on over a recording engine, which says a text until told it has
+// finished.
+class NarratorReading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.Set(kSpeechOn, 1);
+    narrator.OnSpeakingChanged = [this](bool speaking) { speaking_changes.push_back(speaking); };
+  }
+
+  RecordedSpeech speech;
+  QTemporaryDir folder;
+  Settings settings{SettingsPath(folder)};
+  Narrator narrator{settings};
+  std::vector<bool> speaking_changes;
+};
+
+TEST_F(NarratorReading, ABannerDuringALongReadingIsSaidAtOnceAndTheReadingGoesOn) {
+  narrator.SayNode(
+      "Karczma jest pełna dymu.\nPrzy ogniu siedzi stary młynarz. Patrzy na ciebie!\n"
+      "Czy to on? Za oknem pada deszcz... Ktoś puka do drzwi.",
+      "Do wyboru 1. Podejdź, 2. Wyjdź.", {}, /*interrupt=*/false);
+  EXPECT_EQ(speech.log, QStringList({"say: Karczma jest pełna dymu."}))
+      << "the engine is handed the place one sentence at a time";
+  speech.last->Finish();
+  speech.log.clear();
+
+  // The banner comes while the second sentence is read and five more pieces wait.
+  narrator.SayBanner("Drzwi są zamknięte\nna klucz.");
+  EXPECT_EQ(speech.log, QStringList({"stop", "say: Drzwi są zamknięte na klucz."}))
+      << "said at once: the engine is handed nothing of the place before it";
+  speech.log.clear();
+  narrator.SayBanner("Muzyka: 60 %");
+  EXPECT_EQ(speech.log, QStringList({"stop", "say: Muzyka: 60 %"}));
+  speech.log.clear();
+
+  speech.last->FinishAll();
+  EXPECT_EQ(speech.log,
+            QStringList({"say: Przy ogniu siedzi stary młynarz.", "say: Patrzy na ciebie!",
+                         "say: Czy to on?", "say: Za oknem pada deszcz...",
+                         "say: Ktoś puka do drzwi.", "say: Do wyboru 1. Podejdź, 2. Wyjdź."}))
+      << "the sentence cut off is read again from its start; the banner cut off by the next "
+         "banner is not";
+  EXPECT_EQ(speaking_changes, std::vector<bool>({true, false}))
+      << "one stretch of speech: the music is not turned up between the pieces";
+
+  speech.log.clear();
+  narrator.SayBanner("Nie ma zapisanej gry");
+  EXPECT_EQ(speech.log, QStringList({"say: Nie ma zapisanej gry"}))
+      << "with nothing being said there is nothing to stop";
+}
+
+// A text and the pieces the engine is handed for it, one sentence each; each row is named
+// after the fault it catches.
+struct SentenceCase {
+  const char* name;
+  const char* text;
+  QStringList said;
+};
+
+class SentencePieces : public NarratorReading,
+                       public ::testing::WithParamInterface<SentenceCase> {};
+
+TEST_P(SentencePieces, AreCutWhereASpaceFollowsTheEnd) {
+  narrator.SayMessage(QString::fromUtf8(GetParam().text));
+  speech.last->FinishAll();
+  QStringList said;
+  for (const QString& line : speech.log) {
+    said.append(line.mid(QStringLiteral("say: ").size()));
+  }
+  EXPECT_EQ(said, GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SentencePieces,
+    ::testing::Values(
+        SentenceCase{"each_end_mark_and_a_line_break_inside",
+                     "Idź. Wróć! Czy\r\nwiesz?",
+                     {"Idź.", "Wróć!", "Czy wiesz?"}},
+        SentenceCase{"numbered_moves_stay_whole",
+                     "Do wyboru 1. Idź, 2. Stój.",
+                     {"Do wyboru 1. Idź, 2. Stój."}},
+        SentenceCase{"ellipsis_closing_quote_and_double_mark",
+                     "Cisza… Nagle „Stój!” Uciekł?! Koniec",
+                     {"Cisza…", "Nagle „Stój!”", "Uciekł?!", "Koniec"}},
+        SentenceCase{"stops_inside_words_and_numbers",
+                     "Adres: www.mud.pl, 3.5 km.",
+                     {"Adres: www.mud.pl, 3.5 km."}},
+        SentenceCase{"marks_without_a_word_are_not_handed_over", "Koniec. ... - !", {"Koniec."}},
+        SentenceCase{"nothing_to_say_hands_nothing", " ... ", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The fixture game played with speech on, by keys, in the real main window.
 class SpokenPlayThrough : public ::testing::Test {
  protected:
@@ -113,6 +206,13 @@ class SpokenPlayThrough : public ::testing::Test {
     speech.log.clear();
     return said;
   }
+  // What was said since the last call, once the engine has said everything it was handed.
+  QStringList SaidToTheEnd() {
+    if (speech.last != nullptr) {
+      speech.last->FinishAll();
+    }
+    return Said();
+  }
 
   test::CurrentDirectoryKeeper directory_keeper;
   test::ModalScript boxes;
@@ -125,43 +225,50 @@ class SpokenPlayThrough : public ::testing::Test {
 TEST_F(SpokenPlayThrough, NodeActionsBannerAndScoreInOrderAndStopAtEachNode) {
   ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
   QCoreApplication::processEvents();
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem. Zażółć gęślą jaźń.",
-                                 "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
+  EXPECT_EQ(SaidToTheEnd(),
+            QStringList({"stop", "say: Stoisz przed domem.", "say: Zażółć gęślą jaźń.",
+                         "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
   Key(Qt::Key_1);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Sień.", "say: Możesz iść w górę, w prawo."}))
+  EXPECT_EQ(SaidToTheEnd(), QStringList({"stop", "say: Sień.", "say: Możesz iść w górę, w prawo."}))
       << "speech stops when the next node shows";
   Key(Qt::Key_Up);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Leży tu klucz.", "say: Enter, dalej.",
-                                 "say: Dodano przedmot: Klucz"}));
+  EXPECT_EQ(SaidToTheEnd(), QStringList({"stop", "say: Dodano przedmot: Klucz",
+                                         "say: Leży tu klucz.", "say: Enter, dalej."}))
+      << "the banner that came with the node is said while it shows, before the node";
   Key(Qt::Key_Return);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Zamknięte drzwi.", "say: Możesz iść w górę."}));
+  EXPECT_EQ(SaidToTheEnd(),
+            QStringList({"stop", "say: Zamknięte drzwi.", "say: Możesz iść w górę."}));
   Key(Qt::Key_Up);
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Koniec drogi.", "say: Enter, koniec gry."}));
+  EXPECT_EQ(SaidToTheEnd(), QStringList({"stop", "say: Koniec drogi.", "say: Enter, koniec gry."}));
 
   boxes.Queue(QMessageBox::Ok);
   boxes.Queue(QMessageBox::No);
   Key(Qt::Key_Return);
-  EXPECT_EQ(Said(), QStringList({"say: Zdobyłeś 12 punktów na 50 możliwych",
-                                 "say: Czy chcesz uruchomić \"Próba\" jeszcze raz?"}));
+  EXPECT_EQ(SaidToTheEnd(), QStringList({"say: Zdobyłeś 12 punktów na 50 możliwych",
+                                         "say: Czy chcesz uruchomić \"Próba\" jeszcze raz?"}));
 
-  // A missing item's banner is said after what is being said; F2 says the node again at once.
+  // A missing item's banner cuts into the reading of the node, which then goes on; F2 says
+  // the node again at once.
   ASSERT_TRUE(window->FormCreate({game_path.toStdString()}));
   QCoreApplication::processEvents();
-  Said();
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem."}));
   window->ShowBanner(std::string("Brakuje ci klucza"));
-  EXPECT_EQ(Said(), QStringList({"say: Brakuje ci klucza"}));
+  EXPECT_EQ(Said(), QStringList({"stop", "say: Brakuje ci klucza"}));
+  EXPECT_EQ(SaidToTheEnd(), QStringList({"say: Stoisz przed domem.", "say: Zażółć gęślą jaźń.",
+                                         "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
   window->Aids().RepeatNode();
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Stoisz przed domem. Zażółć gęślą jaźń.",
-                                 "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
+  EXPECT_EQ(SaidToTheEnd(),
+            QStringList({"stop", "say: Stoisz przed domem.", "say: Zażółć gęślą jaźń.",
+                         "say: Do wyboru 1. Wejdź do sieni, 2. Odejdź."}));
 
   // Off, then on again: said so, then where the player is.
   window->Aids().ToggleSpeech();
   EXPECT_EQ(Said(), QStringList({"stop", "say: Mowa wyłączona"}));
   Key(Qt::Key_1);
-  EXPECT_TRUE(Said().isEmpty()) << "silent while off";
+  EXPECT_TRUE(SaidToTheEnd().isEmpty()) << "silent while off";
   window->Aids().ToggleSpeech();
-  EXPECT_EQ(Said(), QStringList({"stop", "say: Mowa włączona", "say: Sień.",
-                                 "say: Możesz iść w górę, w prawo."}));
+  EXPECT_EQ(SaidToTheEnd(), QStringList({"stop", "say: Mowa włączona", "say: Sień.",
+                                         "say: Możesz iść w górę, w prawo."}));
 }
 
 TEST_F(SpokenPlayThrough, MusicMakesWayWhileSpeechPlays) {
@@ -170,6 +277,8 @@ TEST_F(SpokenPlayThrough, MusicMakesWayWhileSpeechPlays) {
   ASSERT_NE(speech.last, nullptr);
   EXPECT_NEAR(media::MusicVolume(), 0.3, 0.01) << "speaking: the music is turned down";
   speech.last->Finish();
+  EXPECT_NEAR(media::MusicVolume(), 0.3, 0.01) << "between two sentences it stays down";
+  speech.last->FinishAll();
   EXPECT_DOUBLE_EQ(media::MusicVolume(), 1.0) << "silent again: the music is back";
 }
 
@@ -195,8 +304,9 @@ TEST_F(SpokenPlayThrough, SpeechKeyWithoutEngineSaysWhyInTheBanner) {
 // with the test.
 class PrivateSpeechDispatcher {
  public:
-  // Starts it; returns why it cannot run here, or an empty text.
-  QString Start() {
+  // Starts it; returns why it cannot run here, or an empty text. With `log_texts` its log
+  // keeps every text and what became of it, for EndedTexts.
+  QString Start(bool log_texts = false) {
     const QString program = QStandardPaths::findExecutable("speech-dispatcher");
     if (program.isEmpty()) {
       return "speech-dispatcher is not installed (scripts/install-deps.sh installs it)";
@@ -213,6 +323,9 @@ class PrivateSpeechDispatcher {
       return "cannot write the private speechd.conf";
     }
     conf.write("AudioOutputMethod \"alsa\"\nAudioALSADevice \"null\"\n");
+    if (log_texts) {
+      conf.write("LogLevel 5\n");
+    }
     conf.close();
     m_socket = m_folder.filePath("speechd.sock");
     m_pid_file = m_folder.filePath("speechd.pid");
@@ -236,10 +349,33 @@ class PrivateSpeechDispatcher {
     QFile pid_file(m_pid_file);
     if (pid_file.open(QIODevice::ReadOnly)) {
       const pid_t pid = pid_file.readAll().trimmed().toInt();
-      if (pid > 0) {
-        kill(pid, SIGTERM);
+      if (pid > 0 && kill(pid, SIGTERM) == 0) {
+        // Gone before its folder is removed, which it would otherwise still write into.
+        test::WaitFor([pid] { return kill(pid, 0) != 0; }, 5000);
       }
     }
+  }
+
+  // The texts that the service has said to their end (not cancelled), in order, from its log.
+  QStringList EndedTexts() const {
+    QFile log_file(m_folder.filePath("log/speech-dispatcher.log"));
+    if (!log_file.open(QIODevice::ReadOnly)) {
+      return {};
+    }
+    const QString log = QString::fromUtf8(log_file.readAll());
+    // A text is queued, then given its number; the client is told "702-NUMBER" at its end.
+    static const QRegularExpression queued(
+        R"(Queueing message \|(.*?)\| with priority[\s\S]*?REPLY:\|225-(\d+))");
+    static const QRegularExpression ended(R"(REPLY:\|702-(\d+))");
+    std::map<QString, QString> texts;
+    for (const QRegularExpressionMatch& match : queued.globalMatch(log)) {
+      texts[match.captured(2)] = match.captured(1);
+    }
+    QStringList said;
+    for (const QRegularExpressionMatch& match : ended.globalMatch(log)) {
+      said.append(texts[match.captured(1)]);
+    }
+    return said;
   }
 
  private:
@@ -287,6 +423,46 @@ TEST(RealSpeechEngine, SpeaksTwoTextsInTurnAndFinishes) {
   engine->Say("Druga część.");
   EXPECT_TRUE(test::WaitFor([&] { return changes.size() == 2; }, 30000));
   EXPECT_EQ(changes, std::vector<bool>({true, false})) << "one stretch of speech for both texts";
+}
+
+// The narrator over the real engine, with a banner cut into the reading ever later: also in
+// the moment when the service has begun a sentence and the program has not yet been told,
+// where the service reports the cut-off sentence's start and end late and they must not be
+// taken for those of the texts after it.
+TEST(RealSpeechEngine, BannersCutIntoTheReadingLoseNothingOfIt) {
+  PrivateSpeechDispatcher service;
+  const QString cannot = service.Start(/*log_texts=*/true);
+  if (!cannot.isEmpty()) {
+    GTEST_SKIP() << cannot.toStdString();
+  }
+  if (const QString reason = MakeSystemSpeechEngine()->UnavailableReason(); !reason.isEmpty()) {
+    GTEST_SKIP() << reason.toStdString();
+  }
+  QTemporaryDir folder;
+  Settings settings(SettingsPath(folder));
+  settings.Set(kSpeechOn, 1);
+  Narrator narrator(settings);
+  bool speaking = false;
+  narrator.OnSpeakingChanged = [&speaking](bool now) { speaking = now; };
+  for (int delay = 0; delay <= 45; delay += 5) {
+    const qsizetype before = service.EndedTexts().size();
+    const QString banner = QStringLiteral("Drzwi numer %1 są zamknięte.").arg(delay);
+    const QStringList all = {banner, "Jesteś w karczmie.", "Jest ciemno.", "Do wyboru 1. Wyjdź."};
+    narrator.SayNode("Jesteś w karczmie. Jest ciemno.", "Do wyboru 1. Wyjdź.", {}, true);
+    QTest::qWait(delay);
+    narrator.SayBanner(banner);
+    ASSERT_TRUE(test::WaitFor([&] { return !speaking; }, 30000)) << delay;
+    QStringList ended;
+    const bool whole = test::WaitFor(
+        [&] {
+          ended = service.EndedTexts().mid(before);
+          return std::all_of(all.begin(), all.end(),
+                             [&](const QString& text) { return ended.contains(text); });
+        },
+        3000);
+    EXPECT_TRUE(whole) << "banner after " << delay
+                       << " ms; said: " << ended.join(" | ").toStdString();
+  }
 }
 
 }  // namespace
