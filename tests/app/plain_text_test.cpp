@@ -173,7 +173,7 @@ TEST(MainWindowTexts, MarkupOfAGameShowsAsItsCharactersAndOpensNothing) {
   EXPECT_EQ(Shown(*window.s1), choice);
   // The first choice, focused, is named with the node's text for screen readers.
   const QString spoken = QAccessible::queryAccessibleInterface(window.b1)->text(QAccessible::Name);
-  EXPECT_TRUE(spoken.contains(node_text) && spoken.contains(QStringLiteral("1: ") + choice))
+  EXPECT_TRUE(spoken.contains(node_text) && spoken.contains(QStringLiteral("1. ") + choice))
       << spoken.toStdString();
   EXPECT_EQ(window.Op1->toPlainText(), node_text);
 
