@@ -72,6 +72,7 @@ start_window_manager() {
     tw_window_manager_ready && return 0
     sleep 0.1
   done
-  echo "FAIL: openbox did not start" >&2
+  echo "FAIL: openbox did not start on display $DISPLAY; it said:" >&2
+  cat "$work/openbox.log" >&2
   exit 1
 }
