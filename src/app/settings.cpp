@@ -1,16 +1,15 @@
 #include "app/settings.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "base/error.h"
 #include "platform/files.h"
+#include "platform/user_data.h"
 
 namespace tw::app {
 namespace {
@@ -101,6 +100,12 @@ QByteArray Settings::Format(const std::map<QString, QString>& values) {
 QString Settings::Load() {
   m_values.clear();
   const std::string path = QFile::encodeName(m_path).toStdString();
+  // A file that the program would not write there (through a link, in a folder that others
+  // may change) is not read either: its settings could be anyone's.
+  if (const std::string unsafe = platform::PrivateFileProblem(path); !unsafe.empty()) {
+    return QStringLiteral("the settings file %1 is not read (%2): the defaults are used")
+        .arg(m_path, QString::fromLocal8Bit(unsafe));
+  }
   const platform::RegularFileRead read =
       platform::TryReadRegularFile(path, kMaxFileBytes, platform::Oversize::Refuse);
   QString problem;
@@ -160,25 +165,17 @@ bool Settings::Set(const TextSetting& setting, const QString& value) {
 
 bool Settings::Store(const char* key, const QString& value) {
   m_values[QLatin1String(key)] = value;
-  const QFileInfo file(m_path);
-  QDir folder = file.dir();
-  if (!folder.exists()) {
-    if (!QDir().mkpath(folder.path())) {
-      return false;
-    }
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-  QSaveFile out(m_path);
-  if (!out.open(QIODevice::WriteOnly)) {
-    return false;
-  }
   const QByteArray text = Format(m_values);
-  if (out.write(text) != text.size()) {
-    out.cancelWriting();
+  // Settings are made again at the next change: unlike a save, the file need not be synced.
+  try {
+    platform::WritePrivateFile(QFile::encodeName(m_path).toStdString(),
+                               {reinterpret_cast<const std::uint8_t*>(text.constData()),
+                                static_cast<std::size_t>(text.size())},
+                               platform::Durability::Buffered);
+  } catch (const tw::Error&) {
     return false;
   }
-  return out.commit();
+  return true;
 }
 
 }  // namespace tw::app
