@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saves killed midway leave their temporary files (".NAME.save.tmpPID-N") in the saves folder;
-# the next save into that folder removes them, and the save it writes reads back.
+# the next save into that folder removes them, and the save it writes reads back. Two players
+# saving at once keep each other's temporary files.
 # Usage: killed_saves.sh TOOL BUILD_DIR
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
@@ -28,6 +29,17 @@ for _ in $(seq 100); do
 done
 left=$(stale)
 [ "$left" -gt 0 ] || skip "no kill landed inside a save on this machine"
+
+# Two players saving at the same time: neither takes the other's temporary file for a killed
+# save's, so every save of both succeeds.
+head -n 200 loop.txt >both.txt
+"$tool" play game.mud --script both.txt >/dev/null 2>first.err &
+first=$!
+"$tool" play game.mud --script both.txt >/dev/null 2>second.err || fail "the second player failed"
+wait "$first" || fail "the first player failed"
+if [ -s first.err ] || [ -s second.err ]; then
+  fail "a save failed beside another player's: $(cat first.err second.err)"
+fi
 
 printf 'save\nrestore\n' >once.txt
 "$tool" play game.mud --script once.txt >once.out 2>once.err || fail "the save ended with $?"
