@@ -3,7 +3,7 @@
 # MAX_TIME seconds (whichever comes first), niced, with a log per target, then prints per
 # target: executions, executions a second, libFuzzer's coverage (cov: edges, ft: features),
 # the corpus, the findings (crash-, leak-, timeout-, oom- files) and, with LINE_COVERAGE=1,
-# the line coverage of our own sources that the final corpus reaches.
+# the line coverage of our own sources that the corpora and the seeds reach.
 #
 #   fuzz/run-campaign.sh [TARGET...]      all targets when none is named (names without _fuzz)
 #   fuzz/run-campaign.sh --summary [...]  prints the table from the logs only (for a campaign
@@ -168,13 +168,15 @@ keep_corpus_of() {
     $(kept_corpus_of "$target") "$dir/corpus" >"$dir/merge.log" 2>&1)
   rm -f "$merged"/seed-*
   rm -rf "$kept"
+  mkdir -p "$(dirname "$kept")"
   mv "$merged" "$kept"
   echo "== $target: kept $(find "$kept" -type f | wc -l) inputs," \
     "$(du -sb "$kept" | cut -f1) bytes in fuzz/corpus/$target" >&2
 }
 
-# Line coverage of src/ by the final corpus: the target's replay driver built with clang's
-# source coverage in build-cov, run over the corpus.
+# Line coverage of src/ by all that the campaign ran (its corpus, the kept corpus and the
+# seeds): the target's replay driver built with clang's source coverage in build-cov, run
+# over them.
 line_coverage_of() {
   local target=$1 cov=${COVERAGE_DIR:-$root/build-cov} dir=$logs/$1
   if [ ! -f "$cov/CMakeCache.txt" ]; then
@@ -187,7 +189,7 @@ line_coverage_of() {
   # shellcheck disable=SC2046
   (cd "$dir" && LLVM_PROFILE_FILE="$dir/coverage-%p.profraw" QT_QPA_PLATFORM=offscreen \
     nice -n 19 "$cov/tests/${target}_fuzz_replay" "$dir/corpus" $(kept_corpus_of "$target") \
-    >/dev/null 2>&1) || true
+    "$logs/seed/$target" >/dev/null 2>&1) || true
   llvm-profdata merge -sparse "$dir"/coverage-*.profraw -o "$dir/coverage.profdata"
   llvm-cov report "$cov/tests/${target}_fuzz_replay" -instr-profile="$dir/coverage.profdata" \
     "$root/src" >"$dir/line-coverage.txt"
