@@ -30,6 +30,11 @@ done
 left=$(stale)
 [ "$left" -gt 0 ] || skip "no kill landed inside a save on this machine"
 
+printf 'save\nrestore\n' >once.txt
+"$tool" play game.mud --script once.txt >once.out 2>once.err || fail "the save ended with $?"
+[ "$(stale)" -eq 0 ] || fail "temporary files of killed saves stayed: $(ls -A "$saves")"
+[ ! -s once.err ] || fail "the save did not read back: $(cat once.err)"
+
 # Two players saving at the same time: neither takes the other's temporary file for a killed
 # save's, so every save of both succeeds.
 head -n 200 loop.txt >both.txt
@@ -41,8 +46,4 @@ if [ -s first.err ] || [ -s second.err ]; then
   fail "a save failed beside another player's: $(cat first.err second.err)"
 fi
 
-printf 'save\nrestore\n' >once.txt
-"$tool" play game.mud --script once.txt >once.out 2>once.err || fail "the save ended with $?"
-[ "$(stale)" -eq 0 ] || fail "temporary files of killed saves stayed: $(ls -A "$saves")"
-[ ! -s once.err ] || fail "the save did not read back: $(cat once.err)"
 finish "$left temporary files of killed saves removed by the next save"
