@@ -1,13 +1,18 @@
-// Plays an arbitrary game: the input is a count of moves, the moves (one byte each) and then a
-// game script, which is enciphered as the authoring tool does and loaded from a file like any
-// game (decipher, parse, skin, first node), after which the moves are played through the
-// recording stage. Every failure must be a tw::Error that ends one command; nothing may
-// crash, hang or leave a buffer, and the session must stay consistent after every command.
+// Plays an arbitrary game: the input is a count of moves, the moves (one byte each), a game
+// script and, after the mark "\0save\0", a save file. The script is enciphered as the authoring
+// tool does and loaded from a file like any game (decipher, parse, skin, first node), after
+// which the moves are played through the recording stage: the buttons and menu commands, and
+// saving, restoring (the game's own save, or the input's save with the game's digest put in,
+// so that it reaches the checks behind that one) and undoing. Every failure must be a
+// tw::Error that ends one command; nothing may crash, hang or leave a buffer, and the session
+// must stay consistent after every command.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <span>
@@ -28,6 +33,10 @@ using tw::engine::Game;
 using tw::engine::testing::RecordingStage;
 
 constexpr std::size_t kMaxMoves = 64;
+// What parts the game script from the save file that follows it.
+constexpr std::string_view kSaveMark{"\0save\0", 6};
+// The save file's line that names the game by its digest.
+constexpr std::string_view kDigestLine = "sha256 ";
 // The recording stage keeps every call; a long game is cut down to this many lines of them.
 constexpr std::size_t kMaxRecordedCalls = 4096;
 
@@ -71,11 +80,28 @@ const tw::formats::TLb3DES& GameCipher() {
   return cipher;
 }
 
+// The save file of the input as the loaded game's own: its digest line names that game.
+std::string AsSaveOf(const Game& game, std::string_view save) {
+  std::string text(save);
+  const std::size_t line = text.find(kDigestLine);
+  if (line != std::string::npos && (line == 0 || text[line - 1] == '\n')) {
+    const std::size_t value = line + kDigestLine.size();
+    const std::size_t end = std::min(text.find('\n', value), text.size());
+    text.replace(value, end - value, game.GameSha256());
+  }
+  return text;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 // One command of the player, chosen by a move byte; the byte's high bit answers the questions
 // that the command may ask.
 void Play(Game& game, RecordingStage& stage, std::uint8_t move) {
   stage.answers.assign(2, (move & 0x80) != 0);
-  switch ((move & 0x7F) % 13) {
+  switch ((move & 0x7F) % 17) {
     case 0:
       game.GClick();
       break;
@@ -112,8 +138,20 @@ void Play(Game& game, RecordingStage& stage, std::uint8_t move) {
     case 11:
       game.Koniecgry1Click();
       break;
-    default:
+    case 12:
       game.ReadmeClick();
+      break;
+    case 13:
+      game.SaveGame(Folder() + "/own.save");
+      break;
+    case 14:
+      game.RestoreGame(Folder() + "/own.save");
+      break;
+    case 15:
+      game.RestoreGame(Folder() + "/input.save");
+      break;
+    default:
+      game.Undo();
       break;
   }
 }
@@ -137,18 +175,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 + moves)
     return 0;
   const std::span<const std::uint8_t> move_bytes(data + 1, moves);
-  const std::span<const std::uint8_t> script(data + 1 + moves, size - 1 - moves);
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 1 + moves, size - 1 - moves);
+  const std::size_t mark = rest.find(kSaveMark);
+  const std::string_view script = rest.substr(0, mark);
+  const bool has_save = mark != std::string_view::npos;
+  const std::string_view save = has_save ? rest.substr(mark + kSaveMark.size()) : "";
 
   StartDirectory();
   const std::string& folder = Folder();
   const std::string path = folder + "/game.mud";
   {
     std::vector<std::uint8_t> enciphered;
-    GameCipher().EncipherStream(script, enciphered);
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(enciphered.data()),
-               static_cast<std::streamsize>(enciphered.size()));
+    GameCipher().EncipherStream(
+        {reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, enciphered);
+    WriteFile(path, {reinterpret_cast<const char*>(enciphered.data()), enciphered.size()});
   }
+  // No save of an input before is there to be restored.
+  std::remove((folder + "/own.save").c_str());
+  std::remove((folder + "/input.save").c_str());
   const auto skin = tw::DefaultSkinArchive();
   RecordingStage stage;
   Game game(stage, std::vector<std::uint8_t>(skin.begin(), skin.end()));
@@ -157,6 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.Load(path);
   } catch (const tw::Error&) {
   }
+  if (has_save)
+    WriteFile(folder + "/input.save", AsSaveOf(game, save));
   CheckSession(game);
   for (const std::uint8_t move : move_bytes) {
     if (stage.calls.size() > kMaxRecordedCalls)

@@ -1,7 +1,8 @@
 # Replays the fuzz regression corpus in the normal test suite: each fuzz target's source is
 # built with the normal compiler into a small driver (replay_main.cpp) that feeds it every file
-# of fuzz/regression/<target>/ and of the target's seed folders, one CTest test per target.
-# A file added to fuzz/regression/<target>/ is replayed from the next test run on.
+# of fuzz/regression/<target>/, of the corpus kept from the campaigns (fuzz/corpus/<target>/)
+# and of the target's seed folders, one CTest test per target. A file added to
+# fuzz/regression/<target>/ is replayed from the next test run on.
 set(tw_fuzz_dir ${PROJECT_SOURCE_DIR}/fuzz)
 
 # tw_add_fuzz_replay(<target> LIBRARIES <libs...> [INPUTS <files or folders...>])
@@ -13,7 +14,8 @@ function(tw_add_fuzz_replay target)
                              ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${replay_LIBRARIES} tw_warnings)
   add_test(NAME fuzz_replay.${target}
-           COMMAND ${name} ${tw_fuzz_dir}/regression/${target} ${replay_INPUTS})
+           COMMAND ${name} ${tw_fuzz_dir}/regression/${target} ${tw_fuzz_dir}/corpus/${target}
+                   ${replay_INPUTS})
   set_tests_properties(fuzz_replay.${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 600)
 endfunction()

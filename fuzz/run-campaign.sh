@@ -3,16 +3,21 @@
 # MAX_TIME seconds (whichever comes first), niced, with a log per target, then prints per
 # target: executions, executions a second, libFuzzer's coverage (cov: edges, ft: features),
 # the corpus, the findings (crash-, leak-, timeout-, oom- files) and, with LINE_COVERAGE=1,
-# the line coverage of our own sources that the final corpus reaches.
+# the line coverage of our own sources that the corpora and the seeds reach.
 #
 #   fuzz/run-campaign.sh [TARGET...]      all targets when none is named (names without _fuzz)
 #   fuzz/run-campaign.sh --summary [...]  prints the table from the logs only (for a campaign
 #                                         that is still running or ran elsewhere)
 #
 # Environment: BUILD_DIR (build-fuzz), LOG_DIR (BUILD_DIR/campaign), RUNS (10000000),
-# MAX_TIME (7200), LINE_COVERAGE (0; 1 builds build-cov and replays each corpus there).
-# Corpora live in LOG_DIR/<target>/corpus and grow from one campaign to the next; seeds are
-# made afresh under LOG_DIR/seed. Findings land in LOG_DIR/<target>/; replay one with
+# MAX_TIME (7200), LINE_COVERAGE (0; 1 builds build-cov and replays each corpus there),
+# KEEP_CORPUS (0; 1 merges each target's corpus into fuzz/corpus/<target>).
+# Every run starts from the kept corpus in fuzz/corpus/<target> (read only) and the seeds; the
+# inputs it adds live in LOG_DIR/<target>/corpus and grow from one campaign to the next. With
+# KEEP_CORPUS=1, libFuzzer's -merge=1 then makes fuzz/corpus/<target> anew: the fewest inputs
+# of the kept and the new corpus that reach every feature they reach, less what the seeds
+# reach already (the seeds are in the repository anyway). Seeds are made afresh under
+# LOG_DIR/seed. Findings land in LOG_DIR/<target>/; replay one with
 # BUILD_DIR/fuzz/<target>_fuzz FILE, and add it to fuzz/regression/<target>/ once fixed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +26,7 @@ logs=${LOG_DIR:-$build/campaign}
 runs=${RUNS:-10000000}
 max_time=${MAX_TIME:-7200}
 line_coverage=${LINE_COVERAGE:-0}
+keep_corpus=${KEEP_CORPUS:-0}
 
 all_targets=(zip_reader ini cipher save_file path_resolver sound_check metafile picture
   gif_animation item_icon skin game settings)
@@ -100,9 +106,21 @@ make_seeds() {
   "$tool" skin-unpack "$root/resources/zazud.ski" "$seed/skin/default-skin.ski"
   "$tool" skin-unpack "$root/demo/skin/jesien.ski" "$seed/skin/demo-jesien.ski"
   # A game seed: 16 moves (down, the four choices, up, item, end, replay...), then the script.
+  # A second seed of each game also saves, restores and undoes (moves 13 to 16), and brings a
+  # save of that game, made by the tool after two choices, behind the script.
   for ini in "$seed"/ini/*; do
+    local name
+    name=$(basename "$ini" .ini)
     { printf '\x10\x00\x04\x05\x06\x07\x00\x08\x09\x0a\x00\x01\x02\x03\x88\x89\x0b'
-      cat "$ini"; } >"$seed/game/$(basename "$ini")"
+      cat "$ini"; } >"$seed/game/$name.ini"
+    printf '1\n1\nsave %s\n' "$seed/game/$name.save" >"$seed/game/moves"
+    (cd "$seed/game" && "$tool" play "$seed/cipher/$name.mud" --script moves >/dev/null 2>&1) ||
+      true
+    { printf '\x14\x04\x0d\x05\x0d\x10\x10\x0e\x0f\x10\x06\x0d\x00\x08\x0e\x10\x0f\x8b\x0a\x0e\x10'
+      cat "$ini"
+      printf '\0save\0'
+      cat "$seed/game/$name.save" 2>/dev/null || true; } >"$seed/game/$name-saves.ini"
+    rm -f "$seed/game/$name.save" "$seed/game/moves"
   done
   printf 'media\\Dom.JPG' >"$seed/path_resolver/windows-name"
   for target in "${all_targets[@]}"; do
@@ -126,11 +144,39 @@ run_target() {
     LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0" \
     nice -n 19 "$build/fuzz/${target}_fuzz" -runs="$runs" -max_total_time="$max_time" \
     -print_final_stats=1 -artifact_prefix="$dir/" $(options_for "$target") \
-    "$dir/corpus" "$logs/seed/$target" >"$dir/fuzz.log" 2>&1) || true
+    "$dir/corpus" "$logs/seed/$target" $(kept_corpus_of "$target") >"$dir/fuzz.log" 2>&1) || true
 }
 
-# Line coverage of src/ by the final corpus: the target's replay driver built with clang's
-# source coverage in build-cov, run over the corpus.
+# The kept corpus of a target, when it has one.
+kept_corpus_of() {
+  [ ! -d "$root/fuzz/corpus/$1" ] || echo "$root/fuzz/corpus/$1"
+}
+
+# Makes fuzz/corpus/<target> anew from itself and the campaign's corpus with libFuzzer's
+# -merge=1. The merge starts from copies of the seeds, so that it adds only what they do not
+# reach; the copies go again before the result replaces the kept corpus.
+keep_corpus_of() {
+  local target=$1 dir=$logs/$1 kept=$root/fuzz/corpus/$1
+  local merged=$dir/merged
+  rm -rf "$merged"
+  mkdir -p "$merged"
+  for file in "$logs/seed/$target"/*; do cp "$file" "$merged/seed-$(basename "$file")"; done
+  # shellcheck disable=SC2046
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TW_FUZZ_METAFILE_STRICT=1 \
+    LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0" \
+    nice -n 19 "$build/fuzz/${target}_fuzz" -merge=1 $(options_for "$target") "$merged" \
+    $(kept_corpus_of "$target") "$dir/corpus" >"$dir/merge.log" 2>&1)
+  rm -f "$merged"/seed-*
+  rm -rf "$kept"
+  mkdir -p "$(dirname "$kept")"
+  mv "$merged" "$kept"
+  echo "== $target: kept $(find "$kept" -type f | wc -l) inputs," \
+    "$(du -sb "$kept" | cut -f1) bytes in fuzz/corpus/$target" >&2
+}
+
+# Line coverage of src/ by all that the campaign ran (its corpus, the kept corpus and the
+# seeds): the target's replay driver built with clang's source coverage in build-cov, run
+# over them.
 line_coverage_of() {
   local target=$1 cov=${COVERAGE_DIR:-$root/build-cov} dir=$logs/$1
   if [ ! -f "$cov/CMakeCache.txt" ]; then
@@ -140,8 +186,10 @@ line_coverage_of() {
   fi
   nice -n 19 cmake --build "$cov" -j2 --target "${target}_fuzz_replay" >/dev/null
   rm -f "$dir"/coverage-*.profraw
+  # shellcheck disable=SC2046
   (cd "$dir" && LLVM_PROFILE_FILE="$dir/coverage-%p.profraw" QT_QPA_PLATFORM=offscreen \
-    nice -n 19 "$cov/tests/${target}_fuzz_replay" "$dir/corpus" >/dev/null 2>&1) || true
+    nice -n 19 "$cov/tests/${target}_fuzz_replay" "$dir/corpus" $(kept_corpus_of "$target") \
+    "$logs/seed/$target" >/dev/null 2>&1) || true
   llvm-profdata merge -sparse "$dir"/coverage-*.profraw -o "$dir/coverage.profdata"
   llvm-cov report "$cov/tests/${target}_fuzz_replay" -instr-profile="$dir/coverage.profdata" \
     "$root/src" >"$dir/line-coverage.txt"
@@ -185,6 +233,9 @@ if [ $summary_only -eq 0 ]; then
   make_seeds
   for target in "${targets[@]}"; do
     run_target "$target"
+    if [ "$keep_corpus" = 1 ]; then
+      keep_corpus_of "$target" || echo "keeping the corpus of $target failed" >&2
+    fi
     if [ "$line_coverage" = 1 ]; then
       line_coverage_of "$target" || echo "line coverage of $target failed" >&2
     fi

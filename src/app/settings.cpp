@@ -1,12 +1,9 @@
 #include "app/settings.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -14,6 +11,7 @@
 
 #include "app/error_guard.h"
 #include "platform/files.h"
+#include "platform/user_data.h"
 #include "platform/write_error.h"
 
 namespace tw::app {
@@ -105,6 +103,12 @@ QByteArray Settings::Format(const std::map<QString, QString>& values) {
 QString Settings::Load() {
   m_values.clear();
   const std::string path = QFile::encodeName(m_path).toStdString();
+  // A file that the program would not write there (through a link, in a folder that others
+  // may change) is not read either: its settings could be anyone's.
+  if (const std::string unsafe = platform::PrivateFileProblem(path); !unsafe.empty()) {
+    return QStringLiteral("the settings file %1 is not read (%2): the defaults are used")
+        .arg(m_path, QString::fromLocal8Bit(unsafe));
+  }
   const platform::RegularFileRead read =
       platform::TryReadRegularFile(path, kMaxFileBytes, platform::Oversize::Refuse);
   QString problem;
@@ -164,23 +168,13 @@ bool Settings::Set(const TextSetting& setting, const QString& value) {
 
 bool Settings::Store(const char* key, const QString& value) {
   m_values[QLatin1String(key)] = value;
-  const std::string path = QFile::encodeName(m_path).toStdString();
+  const QByteArray text = Format(m_values);
+  // Settings are made again at the next change: unlike a save, the file need not be synced.
   try {
-    const QFileInfo file(m_path);
-    QDir folder = file.dir();
-    if (!folder.exists()) {
-      errno = 0;
-      if (!QDir().mkpath(folder.path())) {
-        // Qt keeps the reason to itself; the error number of its failed step tells it.
-        throw platform::WriteError::FromErrno(path, errno != 0 ? errno : ENOENT);
-      }
-      QFile::setPermissions(
-          folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    const QByteArray text = Format(m_values);
-    platform::WriteFileAtomically(path,
-                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                            static_cast<std::size_t>(text.size())));
+    platform::WritePrivateFile(QFile::encodeName(m_path).toStdString(),
+                               {reinterpret_cast<const std::uint8_t*>(text.constData()),
+                                static_cast<std::size_t>(text.size())},
+                               platform::Durability::Buffered);
   } catch (const platform::WriteError& failure) {
     const QString problem = WriteFailureText(failure);
     // Told once: every further change on a full or read-only disk fails the same way.

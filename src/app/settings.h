@@ -53,7 +53,8 @@ class Settings {
   explicit Settings(QString path);
 
   // Reads the file. A missing file gives the defaults and an empty result; a damaged one (not
-  // a regular file, too big, not UTF-8, a line that is no `key=value`) is ignored whole, the
+  // a regular file, too big, not UTF-8, a line that is no `key=value`), a link, or one in a
+  // folder that is a link, another user's or open to others' writing is ignored whole, the
   // defaults are used, and the one-line notice to show is returned. Never blocks or throws.
   QString Load();
 
@@ -62,9 +63,11 @@ class Settings {
   // The text of `setting`, empty when the file has none.
   QString Text(const TextSetting& setting) const;
 
-  // Changes one value and writes the whole file anew (a new file renamed into place; the
-  // folder is made, private to the user, when missing). Returns false when the file cannot be
-  // written; the value then holds for this run only, and OnWriteFailed hears why.
+  // Changes one value and writes the whole file anew as platform::WritePrivateFile does (a
+  // new file renamed into place, replacing a link at the name; the folder made, private to the
+  // user, when missing, and never written into when it is a link, another user's or open to
+  // others' writing). Returns false when the file cannot be written; the value then holds for
+  // this run only, and OnWriteFailed hears why.
   bool Set(const NumberSetting& setting, int value);
   bool Set(const TextSetting& setting, const QString& value);
 

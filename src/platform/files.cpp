@@ -1,14 +1,20 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <string_view>
 
 #include "base/error.h"
 #include "platform/write_error.h"
@@ -20,6 +26,11 @@ namespace {
 constexpr int kTemporaryNameAttempts = 64;
 // A file of unknown or changing size is read in steps of this many bytes.
 constexpr std::size_t kReadChunk = 64 * 1024;
+// What stands between a file's name and its writer's process id in a temporary file's name.
+constexpr std::string_view kTemporaryMark = ".tmp";
+// A temporary file this old is stale whatever process its name gives (that process id may
+// belong to another program by now): writing a file takes seconds at the very most.
+constexpr std::time_t kStaleTemporaryAgeSeconds = 60 * 60;
 
 // A byte count as a person reads it: bytes, KiB or MiB in whole numbers, rounded up (a file
 // just over a limit must not read as equal to it) or down (the limit itself).
@@ -36,11 +47,62 @@ std::string DescribeSize(std::uint64_t bytes, bool round_up) {
   return std::to_string(bytes) + " bytes";
 }
 
+// Closes a descriptor when it goes out of scope; -1 holds none.
+struct DescriptorCloser {
+  int fd;
+  ~DescriptorCloser() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos)
     return "";
   return path.substr(0, slash + 1);
+}
+
+// The temporary file that a write of `name` goes to before its rename: ".NAME.tmpPID-SERIAL",
+// hidden, and telling which process writes it.
+std::string TemporaryName(const std::string& name, std::uint64_t serial) {
+  return "." + name + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(serial);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id in a name that TemporaryName gives; 0 for any other name.
+pid_t TemporaryNameWriter(std::string_view entry) {
+  const std::size_t mark = entry.rfind(kTemporaryMark);
+  // At least ".N" before the mark: a hidden name of one character or more.
+  if (entry.empty() || entry.front() != '.' || mark == std::string_view::npos || mark < 2)
+    return 0;
+  const std::string_view numbers = entry.substr(mark + kTemporaryMark.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos || !AllDigits(numbers.substr(0, dash)) ||
+      !AllDigits(numbers.substr(dash + 1)))
+    return 0;
+  pid_t writer = 0;
+  const auto [end, error] = std::from_chars(numbers.data(), numbers.data() + dash, writer);
+  return error == std::errc() && writer > 0 ? writer : 0;
+}
+
+// Removes the regular file `name` of the directory unless a writer holds it locked.
+void RemoveUnlessLocked(int directory_fd, const std::string& name) {
+  const int fd = ::openat(directory_fd, name.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  struct stat info {};
+  // Where the file system keeps no locks, the process and age checks alone decide.
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK))
+    ::unlinkat(directory_fd, name.c_str(), 0);
+  ::close(fd);
 }
 
 // Writes every byte; false with errno set when the system refuses one.
@@ -114,10 +176,7 @@ RegularFileRead TryReadRegularFile(const std::string& path, std::size_t max_byte
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
     return fail(ReadProblem::CannotOpen, errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const DescriptorCloser closer{fd};
   if (::fstat(fd, &info) != 0)
     return fail(ReadProblem::CannotOpen, errno);
   if (!S_ISREG(info.st_mode))
@@ -189,8 +248,7 @@ void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
   int error = 0;
   std::string temporary;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
-    temporary = "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
-                std::to_string(random() % 1000000007u);
+    temporary = TemporaryName(name, random() % 1000000007u);
     fd = ::openat(directory_fd, temporary.c_str(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     error = fd < 0 ? errno : 0;
@@ -199,6 +257,12 @@ void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
   }
   if (fd < 0)
     throw WriteError::FromErrno(shown_path, error);
+  // The lock tells another process's RemoveStaleTemporaryFiles that this file is still being
+  // written, even where our process id means nothing to it (a player in another container
+  // that shares the folder). A second descriptor holds the lock up to the rename, since the
+  // first is closed before it to learn of the write's last errors.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  const DescriptorCloser lock_holder{::fcntl(fd, F_DUPFD_CLOEXEC, 0)};
 
   bool ok = WriteAll(fd, bytes);
   // Synced before the rename: a crash then leaves the old file or the whole new one, never a
@@ -235,11 +299,40 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
       ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory_fd < 0)
     throw WriteError::FromErrno(path, errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{directory_fd};
+  const DescriptorCloser closer{directory_fd};
   WriteFileAtomicallyIn(directory_fd, path.substr(directory.size()), bytes, path, durability);
+}
+
+void RemoveStaleTemporaryFiles(int directory_fd) {
+  // A descriptor of its own for the listing, whose position the caller's must not share.
+  const int listing_fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing_fd < 0)
+    return;
+  DIR* listing = ::fdopendir(listing_fd);
+  if (listing == nullptr) {
+    ::close(listing_fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(listing)) {
+    const pid_t writer = TemporaryNameWriter(entry->d_name);
+    struct stat info {};
+    if (writer == 0 || ::fstatat(directory_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+      continue;
+    // A process of another user answers EPERM: it is running, and its file stays.
+    const bool writer_gone = ::kill(writer, 0) != 0 && errno == ESRCH;
+    if (writer_gone || now - info.st_mtime > kStaleTemporaryAgeSeconds)
+      stale.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  for (const std::string& name : stale)
+    RemoveUnlessLocked(directory_fd, name);
+}
+
+void SurviveFileSizeLimit() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool RemoveFile(const std::string& path) {

@@ -64,9 +64,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t max
 enum class Durability { Buffered, Synced };
 
 // Replaces the file at `path` with `bytes`: writes a fresh file in the same directory
-// (created exclusively, never through a link) and renames it over the name, so that a link
-// planted at `path` is replaced, never followed. Throws WriteError (platform/write_error.h)
-// on any failure, saying why; the old file is then unchanged.
+// (".NAME.tmpPID-N", created exclusively, never through a link, and locked until it is
+// renamed) and renames it over the name, so that a link planted at `path` is replaced, never
+// followed. Throws WriteError (platform/write_error.h) on any failure, saying why (a full
+// disk, a file-size limit); the temporary file is then removed and the old file unchanged.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          Durability durability = Durability::Buffered);
 
@@ -75,6 +76,17 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 void WriteFileAtomicallyIn(int directory_fd, const std::string& name,
                            std::span<const std::uint8_t> bytes, const std::string& shown_path,
                            Durability durability = Durability::Buffered);
+
+// Removes from the directory open as `directory_fd` the temporary files of writes that were
+// killed before their rename: names as WriteFileAtomicallyIn gives them whose writer process
+// is no longer running, or that are older than an hour, and that no writer holds locked.
+// Nothing else is touched, and a file that cannot be checked stays. Never throws.
+void RemoveStaleTemporaryFiles(int directory_fd);
+
+// Makes a write past the process's file-size limit (`ulimit -f`) fail with EFBIG, reported as
+// any failed write, instead of the kernel ending the program with SIGXFSZ. Called once at
+// start-up; programs started afterwards inherit it.
+void SurviveFileSizeLimit();
 
 // Removes the file at `path` (a link there is removed, not followed). False when there was
 // none or it cannot be removed.

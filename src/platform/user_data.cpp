@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "base/error.h"
 #include "platform/files.h"
@@ -59,6 +61,18 @@ WriteError FolderFailure(const std::string& path, int open_error, int make_error
                                open_error == ENOENT && make_error != 0 ? make_error : open_error);
 }
 
+// Why the folder described by `info` is no folder of the user's own that others cannot write
+// into; nullptr when it is one.
+const char* OwnFolderProblem(const struct stat& info) {
+  if (!S_ISDIR(info.st_mode))
+    return "its folder is no folder";
+  if (info.st_uid != ::getuid())
+    return "its folder belongs to another user";
+  if ((info.st_mode & kWritableByOthers) != 0)
+    return "others may write into its folder";
+  return nullptr;
+}
+
 // Opens the folder `name` in `parent_fd`, making it when missing, and checks that it is the
 // user's own real folder that others cannot write into. Returns its descriptor (the caller
 // closes it); throws WriteError for the file `path` when it cannot be had.
@@ -75,8 +89,7 @@ int OpenOwnFolder(int parent_fd, const char* name, const std::string& path) {
     throw FolderFailure(path, error, make_error);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-      (info.st_mode & kWritableByOthers) != 0) {
+  if (::fstat(fd, &info) != 0 || OwnFolderProblem(info) != nullptr) {
     ::close(fd);
     throw WriteError(path, WriteProblem::kFolderNotOurs, 0);
   }
@@ -91,6 +104,27 @@ struct Closer {
   }
 };
 
+// Writes the file `name` in the folder reached from `base` through `own_folders`. The base
+// is the user's choice (made when missing; it may well be a link); from the first own folder
+// on, every step is a real folder of the user's own, never a link planted in its place. What
+// killed writes left in the last folder goes first. `shown_path` names the file in messages.
+void WriteThroughOwnFolders(const std::string& base, std::initializer_list<std::string> own_folders,
+                            const std::string& name, std::span<const std::uint8_t> bytes,
+                            const std::string& shown_path, Durability durability) {
+  if (base.empty() || base.front() != '/')
+    throw WriteError::FromErrno(shown_path, ENOENT);
+  const int make_error = MakeFolders(base);
+  Closer folder{::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (folder.fd < 0)
+    throw FolderFailure(shown_path, errno, make_error);
+  for (const std::string& own : own_folders) {
+    Closer outer{OpenOwnFolder(folder.fd, own.c_str(), shown_path)};
+    std::swap(folder.fd, outer.fd);
+  }
+  RemoveStaleTemporaryFiles(folder.fd);
+  WriteFileAtomicallyIn(folder.fd, name, bytes, shown_path, durability);
+}
+
 }  // namespace
 
 std::string UserDataDirectory() {
@@ -102,19 +136,47 @@ std::string WriteUserDataFile(const std::string& folder, const std::string& name
   const std::string path = UserDataDirectory() + folder + "/" + name;
   if (folder.empty() || folder.find('/') != std::string::npos)
     throw WriteError::FromErrno(path, EINVAL);
-  const std::string base = DataHome();
-  if (base.empty() || base.front() != '/')
-    throw WriteError::FromErrno(path, ENOENT);
-  const int make_error = MakeFolders(base);
-  // The base is the user's choice (it may well be a link); from the program's folder on,
-  // every step is a real folder of the user's own, never a link planted in its place.
-  const Closer base_fd{::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (base_fd.fd < 0)
-    throw FolderFailure(path, errno, make_error);
-  const Closer program_fd{OpenOwnFolder(base_fd.fd, kProgramFolder, path)};
-  const Closer folder_fd{OpenOwnFolder(program_fd.fd, folder.c_str(), path)};
-  WriteFileAtomicallyIn(folder_fd.fd, name, bytes, path, Durability::Synced);
+  WriteThroughOwnFolders(DataHome(), {kProgramFolder, folder}, name, bytes, path,
+                         Durability::Synced);
   return path;
+}
+
+void WritePrivateFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                      Durability durability) {
+  // "/BASE/FOLDER/NAME", where BASE may be empty (the root) but FOLDER and NAME may not.
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t folder_slash = slash == std::string::npos || slash == 0
+                                       ? std::string::npos
+                                       : path.find_last_of('/', slash - 1);
+  if (path.empty() || path.front() != '/' || folder_slash == std::string::npos)
+    throw WriteError::FromErrno(path, EINVAL);
+  const std::string folder = path.substr(folder_slash + 1, slash - folder_slash - 1);
+  if (folder.empty() || folder == "." || folder == "..")
+    throw WriteError::FromErrno(path, EINVAL);
+  const std::string base = folder_slash == 0 ? "/" : path.substr(0, folder_slash);
+  WriteThroughOwnFolders(base, {folder}, path.substr(slash + 1), bytes, path, durability);
+}
+
+std::string PrivateFileProblem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const Closer folder_fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  struct stat info {};
+  // Refused at once as a link, a folder there is reported; anything else missing is no
+  // problem of this kind (the file is not there to be read).
+  if (folder_fd.fd < 0)
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode) ? "its folder is a link"
+                                                                        : "";
+  if (::fstat(folder_fd.fd, &info) != 0)
+    return "";
+  if (const char* problem = OwnFolderProblem(info))
+    return problem;
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (::fstatat(folder_fd.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode))
+    return "it is a link";
+  return "";
 }
 
 }  // namespace tw::platform

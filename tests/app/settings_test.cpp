@@ -1,7 +1,9 @@
 // The player's settings file: where it lives, what it reads back, how a damaged file is
 // refused, how values out of range are clamped, and that a change is written to a new file
-// renamed into place in a private folder.
+// renamed into place in a private folder, never through a link or into a folder that is not
+// the user's own.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +179,71 @@ TEST_F(SettingsFile, WriteFailureSaysWhyOnceAndTheValueHoldsForTheRun) {
   ASSERT_EQ(told.size(), 2);
   EXPECT_TRUE(told[1].endsWith(QStringLiteral("/settings.conf\": nie ma takiego folderu.")))
       << told[1].toStdString();
+}
+
+TEST_F(SettingsFile, LinkAtTheFileIsNeitherReadNorWrittenThrough) {
+  const QString victim = folder.filePath("victim.txt");
+  test::WriteFile(victim, "speech=1\n");
+  QDir().mkpath(folder.filePath("talewright"));
+  ASSERT_TRUE(QFile::link(victim, Path()));
+  Settings settings(Path());
+  const QString notice = settings.Load();
+  EXPECT_TRUE(notice.contains("it is a link")) << notice.toStdString();
+  EXPECT_EQ(settings.Number(kSpeechOn), 0) << "the link's target is not read";
+  // A change replaces the link by a file of its own, as a save replaces one.
+  ASSERT_TRUE(settings.Set(kSpeechRate, 3));
+  QFile target(victim);
+  ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+  EXPECT_EQ(target.readAll(), "speech=1\n");
+  EXPECT_FALSE(QFileInfo(Path()).isSymLink());
+  Settings again(Path());
+  ASSERT_TRUE(again.Load().isEmpty());
+  EXPECT_EQ(again.Number(kSpeechRate), 3);
+}
+
+// A folder of the settings that someone else could have put there or can change: the file in
+// it is not read, and nothing is written into it.
+class UnsafeSettingsFolder : public SettingsFile {
+ protected:
+  // Expects the settings folder's file (holding "speech=1") to be ignored for `reason` and
+  // left as it is by a change.
+  void ExpectRefused(const QString& reason, const QString& file_in_folder) {
+    Settings settings(Path());
+    const QString notice = settings.Load();
+    EXPECT_TRUE(notice.contains(reason)) << notice.toStdString();
+    EXPECT_EQ(settings.Number(kSpeechOn), 0);
+    EXPECT_FALSE(settings.Set(kSpeechRate, 3));
+    QFile file(file_in_folder);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "speech=1\n");
+    EXPECT_EQ(QDir(QFileInfo(file_in_folder).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"settings.conf"})
+        << "no file written beside it";
+  }
+};
+
+TEST_F(UnsafeSettingsFolder, LinkedFolderIsRefused) {
+  QDir().mkpath(folder.filePath("elsewhere"));
+  test::WriteFile(folder.filePath("elsewhere/settings.conf"), "speech=1\n");
+  ASSERT_TRUE(QFile::link(folder.filePath("elsewhere"), folder.filePath("talewright")));
+  ExpectRefused("its folder is a link", folder.filePath("elsewhere/settings.conf"));
+}
+
+TEST_F(UnsafeSettingsFolder, FolderOpenToOthersIsRefused) {
+  Write("speech=1\n");
+  ASSERT_EQ(chmod(QFile::encodeName(folder.filePath("talewright")).constData(), 0777), 0);
+  ExpectRefused("others may write", Path());
+}
+
+TEST_F(UnsafeSettingsFolder, WorldWritableFolderOfAnotherUserIsRefused) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "giving a folder to another user needs root";
+  constexpr uid_t kNobody = 65534;
+  Write("speech=1\n");
+  const QByteArray mine = QFile::encodeName(folder.filePath("talewright"));
+  ASSERT_EQ(chown(mine.constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(mine.constData(), 0777), 0);
+  ExpectRefused("another user", Path());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -224,6 +227,54 @@ TEST_F(FilesTest, FileOverTheSizeLimitIsTooLargeAndLeavesTheOldOne) {
   EXPECT_EQ(Read(Path("Zazud.ski")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1)
       << "no temporary file left behind";
+}
+
+// A process id that no process can have: one above the system's largest.
+int UnusedProcessId() {
+  int largest = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> largest;
+  return largest + 1;
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfKilledWritersGoAndNothingElse) {
+  const std::string dead = std::to_string(UnusedProcessId());
+  const std::string alive = std::to_string(::getpid());
+  struct Case {
+    const char* name;
+    std::string file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"writer_gone", ".gra.save.tmp" + dead + "-17", true},
+      {"other_file_of_the_folder", ".gra.autosave.tmp" + dead + "-3", true},
+      {"writer_running", ".gra.save.tmp" + alive + "-5", false},
+      {"writer_running_but_hours_old", ".gra.save.tmp" + alive + "-6", true},
+      {"writer_gone_but_holds_its_lock", ".gra.save.tmp" + dead + "-7", false},
+      {"not_hidden", "gra.save.tmp" + dead + "-1", false},
+      {"no_serial", ".gra.save.tmp" + dead, false},
+      {"no_process_id", ".gra.save.tmp-1", false},
+      {"letters_for_the_process_id", ".gra.save.tmpabc-1", false},
+      {"nothing_before_the_mark", ".tmp" + dead + "-1", false},
+      {"another_programs_file", ".notatki.txt", false},
+  };
+  for (const Case& c : cases)
+    Write(c.file, "x");
+  const auto hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(Path(".gra.save.tmp" + alive + "-6"), hours_ago);
+  // A writer that holds its lock is writing, whatever its process id says here (it may run
+  // in another container).
+  const int locked = ::open(Path(".gra.save.tmp" + dead + "-7").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+  // A folder under such a name is no file of ours.
+  fs::create_directory(Path(".folder.tmp" + dead + "-2"));
+
+  const int directory = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  RemoveStaleTemporaryFiles(directory);
+  ::close(directory);
+  ::close(locked);
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(Path(c.file)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(Path(".folder.tmp" + dead + "-2")));
 }
 
 }  // namespace

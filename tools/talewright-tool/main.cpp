@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "command.h"
+#include "platform/files.h"
 #include "resources/program_info.h"
 
 namespace tw::tool {
@@ -43,6 +44,9 @@ const std::vector<Command>& Commands() {
 
 int main(int argc, char** argv) {
   using namespace tw::tool;
+  // Before anything is written: a file-size limit fails a write (reported, its old file kept),
+  // never ends the tool midway through a load.
+  tw::platform::SurviveFileSizeLimit();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintUsage(stderr);

@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
   close_range(kControl + 1, ~0U, 0);
   std::signal(SIGCHLD, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  // The player ignores SIGXFSZ to report writes past a file-size limit; its decoders, which may
+  // write no file at all, are ended by the kernel at the first try, as their limit intends.
+  std::signal(SIGXFSZ, SIG_DFL);
   tw::media::helper::Preparation preparation(argv[0]);
   return Serve(preparation);
 }
