@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -256,6 +257,13 @@ class Game {
   bool m_autosave = false;
   // Whether anything happened to the play-through since its game was loaded.
   bool m_played = false;
+};
+
+// The handler of each move's button, in the order of ActionButton, for front ends that name a
+// move by its button.
+inline constexpr std::array<void (Game::*)(), kActionButtonCount> kMoveHandlers = {
+    &Game::b1Click, &Game::b2Click, &Game::b3Click, &Game::b4Click,
+    &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
 };
 
 }  // namespace tw::engine
