@@ -39,8 +39,11 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f build-web/build.ninja ]; then
-  # Smallest code: the module is downloaded by every player.
-  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" >/dev/null
+  # Our code is held to the strict warnings here too (TW_WERROR), as the native Qt-free
+  # layers are by scripts/build-strict.sh. emscripten's libraries come prebuilt in Debian's
+  # package (a frozen cache), so nothing but our code and zlib is compiled.
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTW_WERROR=ON \
+    "${launcher[@]}" >/dev/null
 fi
 targets=()
 for target in "$@"; do
