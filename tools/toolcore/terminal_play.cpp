@@ -14,7 +14,6 @@
 
 #include "base/error.h"
 #include "engine/game.h"
-#include "formats/text.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "toolcore/play_commands.h"
