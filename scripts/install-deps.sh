@@ -36,6 +36,9 @@ packages=(
   debhelper dpkg-dev lintian appstream man-db bash-completion
   # authors' tools and the tools that make test data and demo media
   graphviz zip unzip p7zip-full imagemagick sox espeak-ng python3
+  # the engine built for the browser (scripts/build-web.sh; emscripten brings node and its
+  # libraries prebuilt) and the browser that its tests drive
+  emscripten chromium
 )
 
 missing=()
@@ -55,6 +58,14 @@ if [ ${#missing[@]} -ne 0 ]; then
   "${as_root[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+fi
+
+# npm, for the browser build's pinned packages. It comes with the node of nodesource, which
+# Debian's npm package conflicts with: that is installed only where no npm command exists.
+if ! command -v npm >/dev/null; then
+  echo "Installing: npm"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends npm
 fi
 
 # The Polish UTF-8 locale, which the screen reader needs for its role names in Polish.

@@ -3,7 +3,8 @@
 # the script tests, which run the tool) under AddressSanitizer and UndefinedBehaviorSanitizer,
 # built into build-asan/. The first report ends the program, and so fails its test.
 #
-# Left out: the package test, which builds and tests a package of its own, uninstrumented. The
+# Left out: the package test, which builds and tests a package of its own, uninstrumented; the
+# web tests, whose engine is the WebAssembly build, which no sanitizer instruments. The
 # layers that need Qt (skin pictures, media, app) are not in this build, so neither are their
 # tests, the countless-frames GIF test among them; their readers are fuzzed under the same
 # sanitizers instead (scripts/fuzz-smoke.sh).
@@ -16,4 +17,4 @@ cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cd build-asan
-ctest --output-on-failure -j"$(nproc)" -E '^script\.debian_package$'
+ctest --output-on-failure -j"$(nproc)" -E '^(script\.debian_package|web\..*)$'

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs the whole test suite headless; then the guards
 # that CI holds every change to, each with a build folder of its own so that build/ stays a
 # plain, fast build: the formatting of our sources, the strict-warnings build of the Qt-free
-# layers, their tests under the sanitizers, and the fuzz targets. Every step runs, each
+# layers, their tests under the sanitizers, and the fuzz targets. The engine built for the
+# browser (build-web/) and its tests are part of the suite. Every step runs, each
 # reports its time, and the script fails when any step failed.
 #
 #   ./scripts/test.sh              all of the above (what .ci/run runs)
@@ -11,6 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
+# The engine for the browser, which the web tests replay the golden play-throughs with; 77:
+# emscripten or node is missing, and those tests are skipped.
+./scripts/build-web.sh || [ $? -eq 77 ]
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 if [ $# -gt 0 ]; then
   cd build

@@ -7,7 +7,7 @@
 #include "engine/game_rules.h"
 #include "engine/media_step.h"
 #include "engine/texts.h"
-#include "formats/sha256.h"
+#include "formats/cipher.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
 #include "platform/milestones.h"
@@ -30,8 +30,10 @@ std::string DirectoryPart(const std::string& path) {
 
 }  // namespace
 
-Game::Game(Stage& stage, std::vector<std::uint8_t> default_skin)
-    : m_stage(stage), m_default_skin(std::move(default_skin)) {}
+Game::Game(Stage& stage, std::vector<std::uint8_t> default_skin, GameScriptReader read_script)
+    : m_stage(stage),
+      m_default_skin(std::move(default_skin)),
+      m_read_script(std::move(read_script)) {}
 
 void Game::SetGamePath(const std::string& path) {
   m_game_path = path;
@@ -164,20 +166,16 @@ void Game::ClearInventory() {
 }
 
 Game::GameFileContents Game::ReadGameFile(const std::string& path) {
-  std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path, kMaxGameFileBytes);
-  std::string sha256 = formats::Sha256Hex(enciphered);
-  m_des.DeriveKey(formats::kGamePassphrase);
-  std::vector<std::uint8_t> plain;
-  m_des.DecipherStream(enciphered, plain);
+  GameScript script = m_read_script(path);
   formats::TMemIniFile game;
-  game.SetText(plain);  // split into lines and parsed, without a copy of every line
+  game.SetText(script.plain);  // split into lines and parsed, without a copy of every line
   // Every game has its header or its first node. A file enciphered under another key (or no
   // game file at all) that gets past the cipher's own check deciphers to noise, which has
   // neither: it is refused as the cipher refuses a file cut short.
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
     throw formats::ECipherException();
   platform::Milestone("game-deciphered");
-  return {std::move(game), std::move(sha256)};
+  return {std::move(game), std::move(script.sha256)};
 }
 
 void Game::LoadSkin(const std::string& path) {

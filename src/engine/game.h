@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,11 +11,11 @@
 #include <vector>
 
 #include "engine/game_rules.h"
+#include "engine/game_script.h"
 #include "engine/inventory_list.h"
 #include "engine/node_names.h"
 #include "engine/play_state.h"
 #include "engine/stage.h"
-#include "formats/cipher.h"
 #include "formats/mem_ini_file.h"
 
 namespace tw::engine {
@@ -25,8 +26,13 @@ namespace tw::engine {
 // guard reports them.
 class Game {
  public:
-  // `stage` must outlive the game. `default_skin` is the built-in skin archive's bytes.
+  // `stage` must outlive the game. `default_skin` is the built-in skin archive's bytes. Games
+  // are read from their enciphered files (ReadEncipheredGame), as the program and the tool
+  // read them.
   Game(Stage& stage, std::vector<std::uint8_t> default_skin);
+  // The same, with every load (start, open, replay) reading its game through `read_script`:
+  // a host without the cipher, such as the browser, is handed games deciphered ahead of time.
+  Game(Stage& stage, std::vector<std::uint8_t> default_skin, GameScriptReader read_script);
 
   // The loader, in its seventeen steps. Every caller passes the game path. The file is read,
   // deciphered and parsed first: when that fails (it throws), nothing of the running session
@@ -214,9 +220,9 @@ class Game {
   // Start of an unknown type its buttons) is emptied, so that every node shown, saved or
   // undone is of this game. A game without Start leaves the screen as it was.
   void ShowStart(bool another_game);
-  // Reads, deciphers and parses the game file at `path`. Throws when it cannot be read or
-  // deciphered, or holds neither a "Projekt" nor a "Start" section; changes nothing of the
-  // session.
+  // Reads the game file at `path` through the script reader and parses it. Throws when it
+  // cannot be read or deciphered, or holds neither a "Projekt" nor a "Start" section; changes
+  // nothing of the session.
   GameFileContents ReadGameFile(const std::string& path);
   // LoadSkin for the built-in skin: writes it out as "Zazud.ski" in the user's temporary
   // folder when it can, and reads it from memory either way.
@@ -227,7 +233,7 @@ class Game {
 
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;
-  formats::TLb3DES m_des;
+  GameScriptReader m_read_script;
   formats::TMemIniFile m_game_model;
   formats::TMemIniFile m_skin_model;
   std::string m_game_path;
@@ -251,6 +257,13 @@ class Game {
   bool m_autosave = false;
   // Whether anything happened to the play-through since its game was loaded.
   bool m_played = false;
+};
+
+// The handler of each move's button, in the order of ActionButton, for front ends that name a
+// move by its button.
+inline constexpr std::array<void (Game::*)(), kActionButtonCount> kMoveHandlers = {
+    &Game::b1Click, &Game::b2Click, &Game::b3Click, &Game::b4Click,
+    &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
 };
 
 }  // namespace tw::engine

@@ -7,7 +7,7 @@
 namespace tw::formats {
 
 // The SHA-256 digest of `bytes` as 64 lower-case hex digits: the identity of a game file's
-// exact contents. Throws tw::Error only when the crypto library fails.
+// exact contents. Never throws but std::bad_alloc.
 std::string Sha256Hex(std::span<const std::uint8_t> bytes);
 
 }  // namespace tw::formats

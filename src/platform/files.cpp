@@ -120,6 +120,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Set by SetExecutableDirectory; empty when the system is asked.
+std::string& GivenExecutableDirectory() {
+  static std::string directory;
+  return directory;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -132,12 +138,18 @@ bool FileExists(const std::string& path) {
 }
 
 std::string ExecutableDirectory() {
+  if (!GivenExecutableDirectory().empty())
+    return GivenExecutableDirectory();
   std::string buffer(4096, '\0');
   ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
     return "";
   buffer.resize(static_cast<std::size_t>(length));
   return DirectoryOf(buffer);
+}
+
+void SetExecutableDirectory(const std::string& directory) {
+  GivenExecutableDirectory() = directory;
 }
 
 void ChangeDirectory(const std::string& directory) {

@@ -13,6 +13,9 @@ bool FileExists(const std::string& path);
 
 // The directory of the running program, with a trailing "/". Empty when it cannot be found.
 std::string ExecutableDirectory();
+// Makes ExecutableDirectory answer `directory` (ending in "/") from now on: for a program run
+// inside another (WebAssembly under node or in a browser), where the system names the other.
+void SetExecutableDirectory(const std::string& directory);
 
 // Makes `directory` the process's current directory. Throws tw::Error "I/O error N" (N the
 // system's error number) when that fails.

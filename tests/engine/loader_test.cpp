@@ -247,6 +247,56 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
   }
 }
 
+// A game handed in deciphered ahead of time (the browser's way): every load goes through the
+// reader the game was given, the reader's digest becomes the game's identity, and the game
+// plays exactly as its enciphered file does.
+TEST_F(LoaderTest, GameFromItsReaderPlaysAsItsEncipheredFile) {
+  const std::vector<std::string> script = With(
+      {"Nazwa=Gra", "Max=5"},
+      {"[Start]", "Typ=S", "s1e=1", "s1a=Next", "p1=5", "[Next]", "Typ=E", "OC=1", "O_0=There"});
+  game.Load(WriteGame("game.mud", script));
+  game.b1Click();
+  const Calls enciphered_calls = stage.calls;
+
+  std::filesystem::create_directory(Path("plain"));
+  std::string text;
+  for (const std::string& line : script)
+    text += line + "\r\n";
+  WriteFile("plain/game.mud", text);
+  WriteFile("plain/noise.mud", "[Inne]\r\nA=1\r\n");
+  WriteFile("plain/refused.mud", "");
+  const std::string digest(64, 'c');
+  std::vector<std::string> read;
+  RecordingStage plain_stage;
+  Game plain_game(plain_stage, {}, [&](const std::string& path) {
+    read.push_back(path);
+    if (path.ends_with("refused.mud"))
+      throw formats::ECipherException();
+    return GameScript{platform::ReadWholeFile(path, 1024), digest};
+  });
+  const std::string plain_path = Path("plain/game.mud");
+  plain_game.SetGamePath(plain_path);
+  plain_game.Load(plain_path);
+  plain_game.b1Click();
+  EXPECT_EQ(plain_stage.calls, enciphered_calls);
+  EXPECT_EQ(plain_game.GameSha256(), digest);
+  EXPECT_EQ(plain_game.Score(), 5);
+
+  // A replay reads the game again through the reader.
+  plain_game.Zagrajponownie1Click();
+  EXPECT_EQ(read, (std::vector<std::string>{plain_path, plain_path}));
+  EXPECT_EQ(plain_game.CurrentNode(), "Start");
+
+  // What the reader refuses, and a script that holds no game, leave the game as it was.
+  for (const char* name : {"refused.mud", "noise.mud"}) {
+    plain_stage.Clear();
+    EXPECT_THROW(plain_game.Load(Path(std::string("plain/") + name)), formats::ECipherException)
+        << name;
+    EXPECT_TRUE(plain_stage.calls.empty()) << name;
+    EXPECT_EQ(plain_game.GameModel().ReadString("Projekt", "Nazwa", ""), "Gra") << name;
+  }
+}
+
 // A game comes from anywhere: what it names as its skin, or what stands in the game file's
 // place, may be endless or never answer. Each is refused at once with a message naming it.
 TEST_F(LoaderTest, HostileGameAndSkinFilesAreRefusedWithoutReading) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Replays one golden play-through: run-golden.sh TOOL DIR
+# Replays one golden play-through: run-golden.sh TOOL DIR [WEB_PLAYER]
 #
 # DIR/game.txt names the game's INI source, relative to DIR, on its first line. The folder of
 # that source is copied into a private work area as games/ (its subfolders too, such as a
@@ -13,16 +13,26 @@
 # directory and with a private temporary directory and data folder (where saves go); its
 # standard output, with the work area's path written as <tmp>, must equal DIR/expected.txt. Standard error (the error reports) is
 # merged into it in order.
+#
+# With WEB_PLAYER (talewright-web-play.js of the browser build) the WebAssembly engine plays
+# instead, under node, and must print the same. It gets its games as the web page does: every
+# .mud of the work area is deciphered in place by `TOOL decode`, and its digest is listed for
+# the player; any other file is no game to it. The player lies in bin/, in the tool's place.
 set -euo pipefail
 # shellcheck source=../scripts/lib/prelude.sh
 source "$(dirname "$0")/../scripts/lib/prelude.sh"
 tool=$1
 dir=$(cd "$2" && pwd)
+web_player=${3:-}
+if [ -n "$web_player" ]; then
+  command -v node >/dev/null || skip "node is missing"
+  command -v emcc >/dev/null || skip "emscripten is missing"
+  [ -f "$web_player" ] || { echo "the browser build has no $web_player" >&2; exit 1; }
+fi
 
 make_work_dir
 mkdir -p "$work/games" "$work/bin" "$work/tmp"
 mkdir -m 700 "$work/run"
-cp "$tool" "$work/bin/talewright-tool"
 
 source_line=$(head -n 1 "$dir/game.txt")
 source_ini="$dir/$source_line"
@@ -51,10 +61,28 @@ while IFS= read -r line; do
   esac
 done < <(tail -n +2 "$dir/game.txt")
 
+if [ -z "$web_player" ]; then
+  cp "$tool" "$work/bin/talewright-tool"
+  player=("$work/bin/talewright-tool" play)
+else
+  cp "$web_player" "$work/bin/talewright-web-play.js"
+  digests="$work/digests.txt"
+  : >"$digests"
+  while IFS= read -r -d '' game; do
+    if "$tool" decode "$game" "$game.plain" 2>/dev/null; then
+      sha256sum "$game" >>"$digests"
+      mv "$game.plain" "$game"
+    else
+      rm -f "$game.plain"
+    fi
+  done < <(find "$work/games" "$work/bin" -name '*.mud' -print0)
+  player=(node "$work/bin/talewright-web-play.js" --digests "$digests")
+fi
+
 actual="$work/actual.txt"
 (cd "$work" && env -u DISPLAY TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
     XDG_DATA_HOME="$work/data" \
-    "$work/bin/talewright-tool" play "$play_arg" --script "$dir/moves.txt" 2>&1) \
+    "${player[@]}" "$play_arg" --script "$dir/moves.txt" 2>&1) \
   | sed "s|$work|<tmp>|g" > "$actual"
 
 if ! diff -u "$dir/expected.txt" "$actual"; then

@@ -1,7 +1,4 @@
 #include "toolcore/play_commands.h"
-
-#include <array>
-
 #include "engine/game_rules.h"
 #include "formats/text.h"
 
@@ -10,12 +7,6 @@ namespace {
 
 using engine::ActionButton;
 using engine::Game;
-
-// The engine's handler of each move's button, in the order of ActionButton.
-constexpr std::array<void (Game::*)(), engine::kMoves.size()> kMoveHandlers = {
-    &Game::b1Click, &Game::b2Click, &Game::b3Click, &Game::b4Click,
-    &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
-};
 
 // A file named in a command: a relative name means a file where the tool was started.
 std::string InStartDirectory(const PlaySession& session, const std::string& path) {
@@ -45,7 +36,7 @@ std::vector<PlayCommand> MakePlayCommands() {
   for (const engine::MoveKeys& move : engine::kMoves) {
     const bool choice = move.direction.empty();
     const ActionButton button = move.button;
-    const auto handler = kMoveHandlers[static_cast<std::size_t>(button)];
+    const auto handler = engine::kMoveHandlers[static_cast<std::size_t>(button)];
     commands.push_back(PlayCommand{
         choice ? std::to_string(move.number) : std::string(move.direction), "",
         choice ? "choices" : "directions",

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/stage.h"
+
+namespace tw::web {
+
+// The stage of the web page: every call goes to the method of the same name (lower camel
+// case: setText, loadStillPicture, askYesNo, ...) of the JavaScript object `Module.stage`, and
+// a method the page does not have is a call it ignores. Texts and paths cross as JavaScript
+// strings, Windows-1250 on this side, both ways; enums and indexes as numbers, a node's lines
+// as an array. The media methods may return a string, the failure's message, which is thrown
+// here as the native stages throw; askYesNo returns a boolean and chooseGameFile a path, both
+// synchronously.
+class JsStage : public engine::Stage {
+ public:
+  // Reports the message of a command that failed, as the window's error box would:
+  // reportError(message).
+  void ReportError(const std::string& message);
+
+  void SetText(const std::vector<std::string>& lines) override;
+  void SelectPicturePage(engine::PicturePage page) override;
+  void ClearAnimation() override;
+  void LoadAnimation(const std::string& path) override;
+  void LoadStillPicture(const std::string& path) override;
+  void PlaySound(const std::string& path) override;
+  void PlayMusic(const std::string& path) override;
+  void StopMusic() override;
+  void SelectActionPage(engine::ActionPage page) override;
+  void SetButtonVisible(engine::ActionButton button, bool visible) override;
+  void SetChoiceLabel(int index, const std::string& text) override;
+  void ClearInventory() override;
+  void AddInventoryEntry(const std::string& caption, const std::string& icon_path,
+                         const std::string& description) override;
+  void RemoveInventoryEntry(int index) override;
+  void ShowBanner(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  void SetCaption(const std::string& caption) override;
+  void SetMainWindowVisible(bool visible) override;
+  void SetWelcomeVisible(bool visible) override;
+  void SetReadmeEnabled(bool enabled) override;
+  void ShowReadme(const std::string& path) override;
+  // showGameInfo(fields): the game's information keys that have a value, as [key, value, ...].
+  void ShowGameInfo(const formats::TMemIniFile& game) override;
+  void ShowAbout() override;
+  std::string ChooseGameFile() override;
+  // applySkin() only says that the skin changed: the page is to draw the resolved layout.
+  void ApplySkin(const formats::TMemIniFile& skin) override;
+  void ReportMediaFailure(const std::string& message) override;
+};
+
+}  // namespace tw::web
