@@ -11,7 +11,8 @@
 #   start_window_manager
 #                    starts openbox with its stock configuration (Alt+F4 closes a window) on
 #                    the current display, stopped when the script exits, and waits until it
-#                    manages the screen and tells its work area; fails the script otherwise
+#                    manages the screen and tells its work area (up to a minute); fails
+#                    the script, with what openbox said, otherwise
 #   skip REASON      ends the script as skipped (exit 77, which CTest reports as "Skipped"):
 #                    it cannot run here (a program is missing, the player is not built)
 
@@ -68,8 +69,11 @@ start_window_manager() {
   tw_wm_pid=$!
   # shellcheck disable=SC2016  # expanded when the script exits
   at_exit '[ -n "$tw_wm_pid" ] && kill "$tw_wm_pid" 2>/dev/null && wait "$tw_wm_pid" 2>/dev/null'
-  for _ in $(seq 100); do
+  # A generous deadline: on a loaded machine (the suite runs tests side by side) openbox has
+  # been seen to take more than ten seconds to manage the screen.
+  for _ in $(seq 600); do
     tw_window_manager_ready && return 0
+    kill -0 "$tw_wm_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "FAIL: openbox did not start on display $DISPLAY; it said:" >&2
