@@ -23,7 +23,7 @@ max_time=${MAX_TIME:-7200}
 line_coverage=${LINE_COVERAGE:-0}
 
 all_targets=(zip_reader ini cipher save_file path_resolver sound_check metafile picture
-  gif_animation item_icon skin game settings)
+  gif_animation item_icon skin window_layout game settings)
 
 summary_only=0
 if [ "${1:-}" = "--summary" ]; then
@@ -41,7 +41,7 @@ options_for() {
       echo "-rss_limit_mb=4096 -timeout=60" ;;
     cipher) echo "-max_len=4096 -timeout=30" ;;
     game) echo "-max_len=8192 -timeout=60 -rss_limit_mb=3072" ;;
-    skin) echo "-max_len=65536 -timeout=60 -rss_limit_mb=4096" ;;
+    skin | window_layout) echo "-max_len=65536 -timeout=60 -rss_limit_mb=4096" ;;
     metafile) echo "-max_len=65536 -timeout=60 -rss_limit_mb=4096" ;;
     item_icon) echo "-max_len=65536 -timeout=30 -rss_limit_mb=3072" ;;
     *) echo "-timeout=30" ;;
@@ -66,7 +66,7 @@ build_targets() {
 make_seeds() {
   local seed=$logs/seed.new.$$ tool=$build/tools/talewright-tool
   rm -rf "$seed"
-  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,game,settings}
+  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,window_layout,game,settings}
   copy() {  # copy DEST FILES...: each file under "<its folder>-<its name>"
     local dest=$1
     shift
@@ -99,6 +99,7 @@ make_seeds() {
     "$root"/tests/golden/*/*.ico
   "$tool" skin-unpack "$root/resources/zazud.ski" "$seed/skin/default-skin.ski"
   "$tool" skin-unpack "$root/demo/skin/jesien.ski" "$seed/skin/demo-jesien.ski"
+  cp "$seed"/skin/* "$root"/fuzz/regression/skin/* "$seed/window_layout/"
   # A game seed: 16 moves (down, the four choices, up, item, end, replay...), then the script.
   for ini in "$seed"/ini/*; do
     { printf '\x10\x00\x04\x05\x06\x07\x00\x08\x09\x0a\x00\x01\x02\x03\x88\x89\x0b'
