@@ -29,6 +29,7 @@ tw_add_fuzz_replay(save_file LIBRARIES tw_engine
                           ${PROJECT_SOURCE_DIR}/tests/golden/save_refused/noise.sav)
 tw_add_fuzz_replay(path_resolver LIBRARIES tw_platform)
 tw_add_fuzz_replay(game LIBRARIES tw_engine tw_default_skin)
+tw_add_fuzz_replay(window_layout LIBRARIES tw_skin_layout INPUTS ${tw_fuzz_dir}/regression/skin)
 if(TARGET tw_app)
   tw_add_fuzz_replay(picture LIBRARIES tw_media
                      INPUTS ${tw_test_data}/media ${tw_test_data}/skin)

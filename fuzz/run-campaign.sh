@@ -29,7 +29,7 @@ line_coverage=${LINE_COVERAGE:-0}
 keep_corpus=${KEEP_CORPUS:-0}
 
 all_targets=(zip_reader ini cipher save_file path_resolver sound_check metafile picture
-  gif_animation item_icon skin game settings)
+  gif_animation item_icon skin window_layout game settings)
 
 summary_only=0
 if [ "${1:-}" = "--summary" ]; then
@@ -47,7 +47,7 @@ options_for() {
       echo "-rss_limit_mb=4096 -timeout=60" ;;
     cipher) echo "-max_len=4096 -timeout=30" ;;
     game) echo "-max_len=8192 -timeout=60 -rss_limit_mb=3072" ;;
-    skin) echo "-max_len=65536 -timeout=60 -rss_limit_mb=4096" ;;
+    skin | window_layout) echo "-max_len=65536 -timeout=60 -rss_limit_mb=4096" ;;
     metafile) echo "-max_len=65536 -timeout=60 -rss_limit_mb=4096" ;;
     item_icon) echo "-max_len=65536 -timeout=30 -rss_limit_mb=3072" ;;
     *) echo "-timeout=30" ;;
@@ -72,7 +72,7 @@ build_targets() {
 make_seeds() {
   local seed=$logs/seed.new.$$ tool=$build/tools/talewright-tool
   rm -rf "$seed"
-  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,game,settings}
+  mkdir -p "$seed"/{zip_reader,ini,cipher,save_file,path_resolver,sound_check,metafile,picture,gif_animation,item_icon,skin,window_layout,game,settings}
   copy() {  # copy DEST FILES...: each file under "<its folder>-<its name>"
     local dest=$1
     shift
@@ -105,6 +105,7 @@ make_seeds() {
     "$root"/tests/golden/*/*.ico
   "$tool" skin-unpack "$root/resources/zazud.ski" "$seed/skin/default-skin.ski"
   "$tool" skin-unpack "$root/demo/skin/jesien.ski" "$seed/skin/demo-jesien.ski"
+  cp "$seed"/skin/* "$root"/fuzz/regression/skin/* "$seed/window_layout/"
   # A game seed: 16 moves (down, the four choices, up, item, end, replay...), then the script.
   # A second seed of each game also saves, restores and undoes (moves 13 to 16), and brings a
   # save of that game, made by the tool after two choices, behind the script.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Qt-free layers (base, formats, platform, engine, the skin schema) and the tools, with
-# their tests, built with TW_WERROR=ON into build-strict/: a warning of the strict set in our
-# own code fails the build.
+# The Qt-free layers (base, formats, platform, engine, the skin's schema and window layout) and
+# the tools, with their tests, built with TW_WERROR=ON into build-strict/: a warning of the
+# strict set in our own code fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=lib/configure.sh

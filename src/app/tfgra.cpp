@@ -52,8 +52,6 @@ using skin::Control;
 // The window font: Tahoma at 8 points (fontconfig picks the nearest installed family).
 constexpr const char* kWindowFontFamily = "Tahoma";
 constexpr int kWindowFontPoints = 8;
-// The banner icon's fixed area (the skin sets only its place).
-constexpr int kBannerIconSide = 25;
 
 // The keys that press an action button, each on the page that shows the button.
 struct ButtonKey {
@@ -62,18 +60,18 @@ struct ButtonKey {
   Control button;
 };
 constexpr ButtonKey kButtonKeys[] = {
-    {ActionPage::Syt, Qt::Key_1, Control::b1},
-    {ActionPage::Syt, Qt::Key_2, Control::b2},
-    {ActionPage::Syt, Qt::Key_3, Control::b3},
-    {ActionPage::Syt, Qt::Key_4, Control::b4},
-    {ActionPage::Kierunki, Qt::Key_Up, Control::BG},
-    {ActionPage::Kierunki, Qt::Key_Down, Control::BD},
-    {ActionPage::Kierunki, Qt::Key_Left, Control::BL},
-    {ActionPage::Kierunki, Qt::Key_Right, Control::BP},
-    {ActionPage::Przedm, Qt::Key_Return, Control::BItem},
-    {ActionPage::Przedm, Qt::Key_Enter, Control::BItem},
-    {ActionPage::Koniec, Qt::Key_Return, Control::BEnd},
-    {ActionPage::Koniec, Qt::Key_Enter, Control::BEnd},
+    {ActionPage::Syt, Qt::Key_1, Control::Choice1},
+    {ActionPage::Syt, Qt::Key_2, Control::Choice2},
+    {ActionPage::Syt, Qt::Key_3, Control::Choice3},
+    {ActionPage::Syt, Qt::Key_4, Control::Choice4},
+    {ActionPage::Kierunki, Qt::Key_Up, Control::Up},
+    {ActionPage::Kierunki, Qt::Key_Down, Control::Down},
+    {ActionPage::Kierunki, Qt::Key_Left, Control::Left},
+    {ActionPage::Kierunki, Qt::Key_Right, Control::Right},
+    {ActionPage::Przedm, Qt::Key_Return, Control::ItemButton},
+    {ActionPage::Przedm, Qt::Key_Enter, Control::ItemButton},
+    {ActionPage::Koniec, Qt::Key_Return, Control::EndButton},
+    {ActionPage::Koniec, Qt::Key_Enter, Control::EndButton},
 };
 
 QString FromWin1250(const std::string& text) {
@@ -122,8 +120,8 @@ TFGra::TFGra(std::vector<std::uint8_t> default_skin, QWidget* parent) : QWidget(
   setFocusPolicy(Qt::StrongFocus);
   // Before any skin: the size that a skin without one gives.
   m_controls[Control::Window] = this;
-  const skin::DefaultGeometry design = skin::DefaultGeometryOf(Control::Window);
-  resize(design.width.value(), design.height.value());
+  const skin::Rect& design = m_layout[Control::Window].rect;
+  resize(design.width, design.height);
   move(kFirstLeft, kFirstTop);
   // On a small or scaled screen the window still opens wholly on it.
   KeepInsideScreenWhenShown(*this);
@@ -180,12 +178,12 @@ TFGra::~TFGra() = default;
 void TFGra::Place(Control control, QWidget* widget) {
   const std::string_view name = skin::ControlName(control);
   widget->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-  const skin::DefaultGeometry design = skin::DefaultGeometryOf(control);
-  if (design.left && design.top) {
-    widget->move(*design.left, *design.top);
-  }
-  if (design.width && design.height) {
-    widget->resize(*design.width, *design.height);
+  const skin::Rect& design = m_layout[control].rect;
+  widget->move(design.left, design.top);
+  // Buttons take their pictures' size and labels their texts' once they have them.
+  const skin::Sizing sizing = skin::InfoOf(control).sizing;
+  if (sizing != skin::Sizing::FollowsPicture && sizing != skin::Sizing::FollowsText) {
+    widget->resize(design.width, design.height);
   }
   m_controls[control] = widget;
 }
@@ -210,12 +208,12 @@ void TFGra::CreateControls() {
   Op1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Keys belong to the window (they press the action buttons), not to the text.
   Op1->setFocusPolicy(Qt::NoFocus);
-  Place(Control::Op1, Op1);
+  Place(Control::NodeText, Op1);
 
   PC1 = new QStackedWidget(this);
   PC1->setFocusPolicy(Qt::NoFocus);
   PC1->setAutoFillBackground(true);
-  Place(Control::PC1, PC1);
+  Place(Control::ActionPanel, PC1);
   Kierunki = MakePage(PC1, "Kierunki");
   Syt = MakePage(PC1, "Syt");
   Koniec = MakePage(PC1, "Koniec");
@@ -227,14 +225,14 @@ void TFGra::CreateControls() {
   m_action_pages[ActionPage::Przedm] = Przedm;
   m_action_pages[ActionPage::Koniec] = Koniec;
 
-  BG = MakeButton(Control::BG, Kierunki, QStringLiteral("W górę"));
-  BD = MakeButton(Control::BD, Kierunki, QStringLiteral("W dół"));
-  BL = MakeButton(Control::BL, Kierunki, QStringLiteral("W lewo"));
-  BP = MakeButton(Control::BP, Kierunki, QStringLiteral("W prawo"));
-  b1 = MakeButton(Control::b1, Syt, QStringLiteral("Wybór 1"));
-  b2 = MakeButton(Control::b2, Syt, QStringLiteral("Wybór 2"));
-  b3 = MakeButton(Control::b3, Syt, QStringLiteral("Wybór 3"));
-  b4 = MakeButton(Control::b4, Syt, QStringLiteral("Wybór 4"));
+  BG = MakeButton(Control::Up, Kierunki, QStringLiteral("W górę"));
+  BD = MakeButton(Control::Down, Kierunki, QStringLiteral("W dół"));
+  BL = MakeButton(Control::Left, Kierunki, QStringLiteral("W lewo"));
+  BP = MakeButton(Control::Right, Kierunki, QStringLiteral("W prawo"));
+  b1 = MakeButton(Control::Choice1, Syt, QStringLiteral("Wybór 1"));
+  b2 = MakeButton(Control::Choice2, Syt, QStringLiteral("Wybór 2"));
+  b3 = MakeButton(Control::Choice3, Syt, QStringLiteral("Wybór 3"));
+  b4 = MakeButton(Control::Choice4, Syt, QStringLiteral("Wybór 4"));
   m_action_buttons[ActionButton::b1] = b1;
   m_action_buttons[ActionButton::b2] = b2;
   m_action_buttons[ActionButton::b3] = b3;
@@ -243,26 +241,27 @@ void TFGra::CreateControls() {
   m_action_buttons[ActionButton::BD] = BD;
   m_action_buttons[ActionButton::BL] = BL;
   m_action_buttons[ActionButton::BP] = BP;
-  const std::pair<QLabel**, Control> labels[] = {
-      {&s1, Control::s1}, {&s2, Control::s2}, {&s3, Control::s3}, {&s4, Control::s4}};
+  const std::pair<QLabel**, Control> labels[] = {{&s1, Control::ChoiceLabel1},
+                                                 {&s2, Control::ChoiceLabel2},
+                                                 {&s3, Control::ChoiceLabel3},
+                                                 {&s4, Control::ChoiceLabel4}};
   for (const auto& [label, control] : labels) {
     *label = MakeLabel(Syt, /*transparent=*/false);
     Place(control, *label);
   }
-  BEnd = MakeButton(Control::BEnd, Koniec, QStringLiteral("Koniec gry"));
-  BItem = MakeButton(Control::BItem, Przedm, QStringLiteral("Dalej"));
+  BEnd = MakeButton(Control::EndButton, Koniec, QStringLiteral("Koniec gry"));
+  BItem = MakeButton(Control::ItemButton, Przedm, QStringLiteral("Dalej"));
   PC1->setCurrentWidget(TabSheet1);
 
   PRys = new QFrame(this);
   PRys->setFrameShape(QFrame::NoFrame);
   PRys->setAutoFillBackground(true);
-  Place(Control::PRys, PRys);
+  Place(Control::PictureFrame, PRys);
   Rys = new QStackedWidget(PRys);
   Rys->setFrameShape(QFrame::NoFrame);
   Rys->setFocusPolicy(Qt::NoFocus);
   Rys->setAutoFillBackground(true);
-  Place(Control::Rys, Rys);
-  Rys->setGeometry(PRys->rect());
+  Place(Control::PicturePages, Rys);
   Snd = MakePage(Rys, "Snd");
   Anim = MakePage(Rys, "Anim");
   RysT = MakePage(Rys, "RysT");
@@ -281,7 +280,7 @@ void TFGra::CreateControls() {
   }
 
   PMove = new DragStrip(this);
-  Place(Control::PMove, PMove);
+  Place(Control::DragStrip, PMove);
 
   LP = new QListWidget(this);
   LP->setViewMode(QListView::IconMode);
@@ -292,20 +291,19 @@ void TFGra::CreateControls() {
   LP->setWordWrap(true);
   LP->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LP->setFocusPolicy(Qt::NoFocus);
-  Place(Control::LP, LP);
+  Place(Control::Inventory, LP);
 
-  BClose = MakeButton(Control::BClose, this, QStringLiteral("Zamknij"));
-  BMsk = MakeButton(Control::BMsk, this, QStringLiteral("Minimalizuj"));
-  BMenu = MakeButton(Control::BMenu, this, QStringLiteral("Menu"));
+  BClose = MakeButton(Control::CloseButton, this, QStringLiteral("Zamknij"));
+  BMsk = MakeButton(Control::MinimiseButton, this, QStringLiteral("Minimalizuj"));
+  BMenu = MakeButton(Control::MenuButton, this, QStringLiteral("Menu"));
 
   BUwaga = new QLabel(this);
-  Place(Control::BUwaga, BUwaga);
-  BUwaga->resize(kBannerIconSide, kBannerIconSide);
+  Place(Control::BannerIcon, BUwaga);
   BUwaga->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   BUwaga->setAttribute(Qt::WA_TranslucentBackground);
   BUwaga->hide();
   LM = MakeLabel(this, /*transparent=*/true);
-  Place(Control::LM, LM);
+  Place(Control::BannerText, LM);
   LM->hide();
 
   MessTim = new QTimer(this);

@@ -12,6 +12,7 @@
 #include "app/menu_look.h"
 #include "engine/stage.h"
 #include "skin/skin_schema.h"
+#include "skin/window_layout.h"
 
 class QAction;
 class QFrame;
@@ -92,6 +93,9 @@ class TFGra : public QWidget, public engine::Stage {
 
   // The widget that a skin lays out as `control` (this window for skin::Control::Window).
   QWidget* ControlWidget(skin::Control control) const { return m_controls[control]; }
+  // The layout the controls show at 100 %: the design layout until a skin is applied, then
+  // each skin's (tw::skin::ResolveLayout).
+  const skin::WindowLayout& Layout() const { return m_layout; }
 
   // --- Controls, by their layout names.
   QLabel* Skin = nullptr;    // background picture, unscaled from the top-left corner
@@ -226,13 +230,13 @@ class TFGra : public QWidget, public engine::Stage {
 
  private:
   void CreateControls();
-  // Names `widget` after `control`, puts it at the skin schema's default place and size, and
+  // Names `widget` after `control`, puts it at its place and size in the design layout, and
   // keeps it for ControlWidget.
   void Place(skin::Control control, QWidget* widget);
   ImageButton* MakeButton(skin::Control control, QWidget* parent, const QString& accessible_name);
   void CreateMenu();
   void ConnectButtons();
-  // Applies the skin's settings at 100 % (tfgra_skin.cpp).
+  // Works the skin's layout out and puts it on the controls at 100 % (tfgra_skin.cpp).
   void ApplySkinAtDesignSize(const formats::TMemIniFile& skin);
   // Ctrl+plus, Ctrl+=, Ctrl+minus and Ctrl+0 zoom, F11 and (in full screen) Escape switch full
   // screen, F7/F8 and Shift+F7/Shift+F8 set the music's and the sounds' loudness, Ctrl+M mutes
@@ -260,6 +264,7 @@ class TFGra : public QWidget, public engine::Stage {
   void TellOnceWhenSoundIsOff(bool music);
 
   EnumArray<skin::Control, QWidget*, skin::kControlCount> m_controls;
+  skin::WindowLayout m_layout = skin::DesignLayout();
   EnumArray<engine::PicturePage, QWidget*, engine::kPicturePageCount> m_picture_pages;
   EnumArray<engine::ActionPage, QWidget*, engine::kActionPageCount> m_action_pages;
   EnumArray<engine::ActionButton, ImageButton*, engine::kActionButtonCount> m_action_buttons;

@@ -1,23 +1,14 @@
-// TFGra::ApplySkin: pushes the skin model onto the window's controls. The skin is first read
-// into plain settings (tw::skin::ReadSkin, in the order they apply); they are then applied one
-// after the other, and an invalid colour, which ends the reading, is thrown once every
-// setting before it has been applied, so the earlier keys stay applied and the later ones
-// keep their previous state.
+// TFGra::ApplySkin at 100 %: the skin's layout is worked out by tw::skin::ResolveLayout, which
+// holds every rule of how a skin lays the window out; this file only puts each control's
+// state on its widget. A colour error that stopped the skin is thrown once the layout is on
+// the widgets: the controls before it show the skin, the later ones keep what they had.
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
-#include "app/drag_strip.h"
-#include "app/geometry_limits.h"
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
@@ -25,19 +16,37 @@
 #include "formats/mem_ini_file.h"
 #include "skin/builtin_pictures.h"
 #include "skin/skin_pictures.h"
-#include "skin/skin_schema.h"
+#include "skin/window_layout.h"
 
 namespace tw::app {
 namespace {
 
 using skin::Control;
-using skin::Property;
-using skin::Setting;
+using skin::ControlLayout;
 
-// Font sizes are points; a negative size gives the character cell's height in pixels at the
-// 96 dots per inch the layout assumes, and 0 keeps the size the control has.
-constexpr int kLayoutDotsPerInch = 96;
-constexpr int kPointsPerInch = 72;
+// Skin pictures are usable when the picture decoder takes them, so that what the layout
+// sizes is what the window then shows. Decoded pictures are kept for a while (skin_pictures),
+// so putting them on the widgets decodes nothing again.
+std::optional<skin::PictureSize> MeasureDecodedJpeg(std::span<const std::uint8_t> jpeg) {
+  const QImage picture = skin::DecodeSkinJpeg(jpeg);
+  if (picture.isNull()) {
+    return std::nullopt;
+  }
+  return skin::PictureSize{picture.width(), picture.height()};
+}
+
+QImage ImageOf(const skin::Picture& picture) {
+  QImage image = picture.jpeg.empty() ? skin::BuiltinPicture(picture.builtin)
+                                      : skin::DecodeSkinJpeg(picture.jpeg);
+  if (picture.bottom_left_colour_transparent) {
+    image = skin::TransparentWarning(image);
+  }
+  return image;
+}
+
+QColor ColourOf(const skin::ResolvedColour& colour) {
+  return skin::ResolveColour(colour.value, QGuiApplication::palette());
+}
 
 void SetColourRoles(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles,
                     const QColor& colour) {
@@ -48,210 +57,107 @@ void SetColourRoles(QWidget* widget, std::initializer_list<QPalette::ColorRole> 
   widget->setPalette(palette);
 }
 
-void SetFontSize(QWidget* widget, int size) {
-  QFont font = widget->font();
-  if (size > 0) {
-    font.setPointSize(size);
-  } else if (size < 0) {
-    // Reckoned in 64 bits: a skin may give any int, down to one whose negation overflows.
-    const std::int64_t pixels =
-        (-static_cast<std::int64_t>(size) * kLayoutDotsPerInch + kPointsPerInch / 2) /
-        kPointsPerInch;
-    font.setPixelSize(static_cast<int>(std::min<std::int64_t>(pixels, INT_MAX)));
-  } else {
-    return;
-  }
-  widget->setFont(font);
-}
-
-void SetFontName(QWidget* widget, const std::string& name) {
-  QFont font = widget->font();
-  font.setFamily(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
-  widget->setFont(font);
-}
-
-// Applies settings to one window. Holds nothing between calls but the window.
-class SkinApplier {
+// Puts a layout on one window's widgets. Holds nothing between calls but the window.
+class LayoutApplier {
  public:
-  explicit SkinApplier(TFGra& window) : m_window(window) {}
+  explicit LayoutApplier(TFGra& window) : m_window(window) {}
 
-  void Apply(const Setting& s) {
-    switch (s.property) {
-      case Property::Shaped:
-        if (!s.flag) {
-          m_window.Mask->SetActive(false);
-        }
-        return;
-      case Property::Mask:
-        ApplyMask(s.picture);
-        return;
-      case Property::Background:
-        ApplyBackground(s.picture);
-        return;
-      case Property::Width:
-      case Property::Height:
-        ApplySize(s);
-        return;
-      case Property::Top:
-      case Property::Left:
-        ApplyPosition(s);
-        return;
-      case Property::Border:
-        ApplyBorder(s);
-        return;
-      case Property::Flat:
-        ApplyFlat(s);
-        return;
-      case Property::FillColour:
-        ApplyColour(s);
-        return;
-      case Property::FontColour:
-        SetColourRoles(Widget(s.control), {QPalette::Text, QPalette::WindowText}, Colour(s));
-        return;
-      case Property::FontName:
-        SetFontName(Widget(s.control), s.text);
-        FitLabel(s.control);
-        return;
-      case Property::FontSize:
-        SetFontSize(Widget(s.control), s.number);
-        FitLabel(s.control);
-        return;
-      case Property::NormalPicture:
-        Button(s.control)->SetBitmap(Picture(s));
-        return;
-      case Property::HighlightPicture: {
-        ImageButton* button = Button(s.control);
-        const QImage highlight = Picture(s);
-        // Sets the hover and release pictures and shows the normal one at its own size.
-        button->SetPictures(button->Bitmap(), highlight, highlight);
-        button->resize(button->Bitmap().size());
-        return;
+  void Apply(const skin::WindowLayout& layout) {
+    for (std::size_t i = 0; i < skin::kControlCount; ++i) {
+      const auto control = static_cast<Control>(i);
+      if (!layout[control].applied) {
+        continue;
       }
-      case Property::IconPicture: {
-        QImage icon = skin::DecodeSkinJpeg(s.picture);
-        if (icon.isNull()) {
-          icon = skin::TransparentWarning(skin::BuiltinPicture(s.fallback));
-        }
-        m_window.BUwaga->setPixmap(QPixmap::fromImage(icon));
-        return;
+      if (control == Control::Window) {
+        ApplyWindow(layout);
+      } else {
+        ApplyControl(control, layout[control]);
       }
     }
   }
 
  private:
-  // Guarded: a bitmap that does not load switches the mask off and keeps the window's size;
-  // so does one larger than a screen can show, which would size the window to it.
-  void ApplyMask(const std::vector<std::uint8_t>& bytes) {
-    const QImage bitmap = skin::DecodeSkinBmp(bytes);
-    if (bitmap.isNull() || bitmap.width() > skin::kMaxWindowSide ||
-        bitmap.height() > skin::kMaxWindowSide) {
+  void ApplyWindow(const skin::WindowLayout& layout) {
+    const skin::Rect& rect = layout[Control::Window].rect;
+    if (layout.shaped) {
+      m_window.Mask->SetShape(layout.shape);
+      m_window.resize(rect.width, rect.height);
+      if (!m_window.Mask->Active()) {
+        m_window.Mask->SetActive(true);
+      }
+    } else {
       m_window.Mask->SetActive(false);
-      return;
+      m_window.resize(rect.width, rect.height);
     }
-    m_window.Mask->SetMask(bitmap);
-    m_window.resize(bitmap.size());
-    if (!m_window.Mask->Active()) {
-      m_window.Mask->SetActive(true);
-    }
-    FitBackground();
-  }
-
-  // Guarded: a picture that does not decode leaves the previous background.
-  void ApplyBackground(const std::vector<std::uint8_t>& bytes) {
-    const QImage picture = skin::DecodeSkinJpeg(bytes);
-    if (!picture.isNull()) {
-      m_window.Skin->setPixmap(QPixmap::fromImage(picture));
+    m_window.Skin->setGeometry(m_window.rect());
+    if (!layout.background.Empty()) {
+      m_window.Skin->setPixmap(QPixmap::fromImage(ImageOf(layout.background)));
     }
   }
 
-  void ApplySize(const Setting& s) {
-    QWidget* widget = Widget(s.control);
-    QSize size = widget->size();
-    if (s.property == Property::Width) {
-      size.setWidth(s.number);
-    } else {
-      size.setHeight(s.number);
+  void ApplyControl(Control control, const ControlLayout& state) {
+    QWidget* widget = m_window.ControlWidget(control);
+    const skin::Sizing sizing = skin::InfoOf(control).sizing;
+    widget->move(state.rect.left, state.rect.top);
+    if (sizing == skin::Sizing::Given || sizing == skin::Sizing::FillsFrame) {
+      widget->resize(state.rect.width, state.rect.height);
     }
-    widget->resize(size);
-    if (s.control == Control::Window) {
-      FitBackground();
-    } else if (s.control == Control::PRys) {
-      FitPictureStack();
+    if (state.border) {
+      const int border = *state.border;
+      widget->setContentsMargins(border, border, border, border);
     }
-  }
-
-  void ApplyPosition(const Setting& s) {
-    QWidget* widget = Widget(s.control);
-    QPoint position = widget->pos();
-    const int offset = std::clamp(s.number, -kMaxControlOffset, kMaxControlOffset);
-    if (s.property == Property::Top) {
-      position.setY(offset);
-    } else {
-      position.setX(offset);
+    if (state.flat) {
+      auto* frame = qobject_cast<QFrame*>(widget);
+      if (*state.flat) {
+        frame->setFrameStyle(QFrame::NoFrame);
+      } else {
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        frame->setLineWidth(1);
+      }
     }
-    widget->move(position);
-  }
-
-  void ApplyBorder(const Setting& s) {
-    const int border = std::max(0, s.number);
-    if (s.control == Control::PC1) {
-      m_window.PC1->setContentsMargins(border, border, border, border);
-    } else {
-      m_window.PRys->setContentsMargins(border, border, border, border);
-      FitPictureStack();
+    if (state.fill) {
+      // The text areas fill their text's background; page stacks and the frame fill their
+      // own, which their pages show through.
+      const bool text_area = control == Control::NodeText || control == Control::Inventory;
+      SetColourRoles(widget,
+                     text_area ? std::initializer_list{QPalette::Base, QPalette::Window}
+                               : std::initializer_list{QPalette::Window},
+                     ColourOf(*state.fill));
     }
-  }
-
-  void ApplyFlat(const Setting& s) {
-    auto* frame = qobject_cast<QFrame*>(Widget(s.control));
-    if (s.flag) {
-      frame->setFrameStyle(QFrame::NoFrame);
-    } else {
-      frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-      frame->setLineWidth(1);
+    ApplyFont(widget, state);
+    if (sizing == skin::Sizing::FollowsText) {
+      qobject_cast<QLabel*>(widget)->adjustSize();
+    }
+    if (auto* button = qobject_cast<ImageButton*>(widget); button && !state.picture.Empty()) {
+      const QImage highlight = ImageOf(state.highlight);
+      // The normal picture becomes the shown one, at its own size.
+      button->SetPictures(ImageOf(state.picture), highlight, highlight);
+      button->resize(state.rect.width, state.rect.height);
+    } else if (control == Control::BannerIcon && !state.picture.Empty()) {
+      m_window.BUwaga->setPixmap(QPixmap::fromImage(ImageOf(state.picture)));
     }
   }
 
-  void ApplyColour(const Setting& s) {
-    const QColor colour = Colour(s);
-    switch (s.control) {
-      case Control::Op1:
-      case Control::LP:
-        SetColourRoles(Widget(s.control), {QPalette::Base, QPalette::Window}, colour);
-        return;
-      default:
-        // Page stacks and the frame panel fill their background; their pages show through.
-        SetColourRoles(Widget(s.control), {QPalette::Window}, colour);
-        return;
+  static void ApplyFont(QWidget* widget, const ControlLayout& state) {
+    if (state.font_colour) {
+      SetColourRoles(widget, {QPalette::Text, QPalette::WindowText}, ColourOf(*state.font_colour));
+    }
+    if (state.font_family) {
+      QFont font = widget->font();
+      const std::string& family = *state.font_family;
+      font.setFamily(QString::fromLatin1(family.data(), static_cast<qsizetype>(family.size())));
+      widget->setFont(font);
+    }
+    if (state.font_size) {
+      QFont font = widget->font();
+      if (state.font_size->points > 0) {
+        font.setPointSize(state.font_size->points);
+      } else {
+        font.setPixelSize(state.font_size->pixels);
+      }
+      widget->setFont(font);
     }
   }
-
-  QColor Colour(const Setting& s) const {
-    return skin::ResolveColour(s.colour, QGuiApplication::palette());
-  }
-
-  // The skin's picture, or the built-in one when the skin's does not decode.
-  static QImage Picture(const Setting& s) {
-    QImage picture = skin::DecodeSkinJpeg(s.picture);
-    if (picture.isNull()) {
-      picture = skin::BuiltinPicture(s.fallback);
-    }
-    return picture;
-  }
-
-  void FitBackground() { m_window.Skin->setGeometry(m_window.rect()); }
-  void FitPictureStack() { m_window.Rys->setGeometry(m_window.PRys->contentsRect()); }
-
-  // Labels size themselves to their text in their font.
-  void FitLabel(Control control) {
-    if (auto* label = qobject_cast<QLabel*>(Widget(control))) {
-      label->adjustSize();
-    }
-  }
-
-  ImageButton* Button(Control control) const { return qobject_cast<ImageButton*>(Widget(control)); }
-
-  QWidget* Widget(Control control) const { return m_window.ControlWidget(control); }
 
   TFGra& m_window;
 };
@@ -259,13 +165,10 @@ class SkinApplier {
 }  // namespace
 
 void TFGra::ApplySkinAtDesignSize(const formats::TMemIniFile& skin) {
-  const skin::SkinReading reading = skin::ReadSkin(skin);
-  SkinApplier applier(*this);
-  for (const Setting& setting : reading.settings) {
-    applier.Apply(setting);
-  }
-  if (reading.failure) {
-    throw tw::Error(reading.failure->message);
+  m_layout = skin::ResolveLayout(m_layout, skin, MeasureDecodedJpeg);
+  LayoutApplier(*this).Apply(m_layout);
+  if (m_layout.failure) {
+    throw tw::Error(m_layout.failure->message);
   }
 }
 

@@ -1,45 +1,56 @@
 #include "app/window_mask.h"
 
 #include <QWidget>
+#include <utility>
 
 #include "app/zoom_steps.h"
 
 namespace tw::app {
+namespace {
 
-QRegion RegionFromBitmap(const QImage& bitmap) {
-  QRegion region;
-  if (bitmap.isNull() || bitmap.width() == 0 || bitmap.height() == 0) {
-    return region;
-  }
-  // One 32-bit format so that colours compare exactly, whatever the file's depth.
-  const QImage pixels = bitmap.convertToFormat(QImage::Format_ARGB32);
-  const int width = pixels.width();
-  const QRgb transparent = pixels.pixel(0, 0);
-  for (int y = 0; y < pixels.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-    int x = 0;
-    while (x < width) {
-      while (x < width && row[x] == transparent) {
-        ++x;
-      }
-      if (x == width) {
-        break;
-      }
-      const int start = x;
-      while (x < width && row[x] != transparent) {
-        ++x;
-      }
-      // Rows are added top to bottom, runs left to right: QRegion appends these cheaply.
-      region += QRect(start, y, x - start, 1);
+constexpr QRgb kInside = 0xFF000000u;
+constexpr QRgb kOutside = 0xFFFFFFFFu;
+
+QImage PictureOf(const skin::WindowShape& shape) {
+  QImage picture(shape.width, shape.height, QImage::Format_ARGB32);
+  for (int y = 0; y < shape.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < shape.width; ++x) {
+      row[x] = shape.Inside(x, y) ? kInside : kOutside;
     }
   }
+  return picture;
+}
+
+// The outline of a picture made by PictureOf, once scaled.
+skin::WindowShape ShapeOf(const QImage& picture) {
+  skin::WindowShape shape = skin::WindowShape::Empty(picture.width(), picture.height());
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if (row[x] == kInside) {
+        shape.SetInside(x, y);
+      }
+    }
+  }
+  return shape;
+}
+
+}  // namespace
+
+QRegion RegionOf(const skin::WindowShape& shape) {
+  QRegion region;
+  // Rows come top to bottom, runs left to right: QRegion appends these cheaply.
+  skin::ForEachRun(
+      shape, [&region](int left, int top, int width) { region += QRect(left, top, width, 1); });
   return region;
 }
 
 WindowMask::WindowMask(QWidget* window) : m_window(window) {}
 
-void WindowMask::SetMask(const QImage& bitmap) {
-  m_bitmap = bitmap;
+void WindowMask::SetShape(skin::WindowShape shape) {
+  m_shape = std::move(shape);
+  m_picture = PictureOf(m_shape);
   if (m_active) {
     Apply();
   }
@@ -76,19 +87,21 @@ void WindowMask::SetSuspended(bool suspended) {
 }
 
 void WindowMask::Apply() {
-  const QImage bitmap = m_zoom == kNoZoom || m_bitmap.isNull()
-                            ? m_bitmap
-                            // One 32-bit format: every depth of bitmap scales the same way.
-                            : m_bitmap.convertToFormat(QImage::Format_ARGB32)
-                                  .scaled(Zoomed(m_bitmap.size(), m_zoom), Qt::IgnoreAspectRatio,
-                                          Qt::FastTransformation);
-  m_region = RegionFromBitmap(bitmap);
+  QSize size(m_shape.width, m_shape.height);
+  if (m_zoom == kNoZoom || m_picture.isNull()) {
+    m_region = RegionOf(m_shape);
+  } else {
+    const QImage zoomed = m_picture.scaled(Zoomed(m_picture.size(), m_zoom), Qt::IgnoreAspectRatio,
+                                           Qt::FastTransformation);
+    size = zoomed.size();
+    m_region = RegionOf(ShapeOf(zoomed));
+  }
   if (m_suspended) {
     return;
   }
   SetTitleBar(false);
-  if (!bitmap.isNull()) {
-    m_window->resize(bitmap.size());
+  if (!size.isEmpty()) {
+    m_window->resize(size);
   }
   if (m_region.isEmpty()) {
     m_window->clearMask();

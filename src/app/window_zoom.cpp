@@ -42,20 +42,6 @@ QPixmap ZoomedPixmap(const QPixmap& pixmap, int percent, qreal device_ratio) {
   return zoomed;
 }
 
-// The labels that size themselves to their text.
-bool SizesToText(Control control) {
-  switch (control) {
-    case Control::s1:
-    case Control::s2:
-    case Control::s3:
-    case Control::s4:
-    case Control::LM:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 WindowZoom::WindowZoom(TFGra& window) : m_window(window) {}
@@ -152,7 +138,7 @@ void WindowZoom::ApplyGeometry(QPoint offset) {
     if (auto* button = qobject_cast<ImageButton*>(widget)) {
       button->SetZoom(m_percent);
       button->move(place);
-    } else if (SizesToText(recorded.control)) {
+    } else if (skin::InfoOf(recorded.control).sizing == skin::Sizing::FollowsText) {
       widget->move(place);
       qobject_cast<QLabel*>(widget)->adjustSize();
     } else {

@@ -1,34 +1,9 @@
 #include "skin/builtin_pictures.h"
 
 #include <QPainter>
-#include <array>
 
 namespace tw::skin {
 namespace {
-
-constexpr std::array<std::string_view, 28> kNames{
-    "BUTC",  "BUTC2",  "BUTM",    "BUTM2",   "BUTME",    "BUTME2",   "BUT1",
-    "BUT12", "BUT2",   "BUT22",   "BUT3",    "BUT32",    "BUT4",     "BUT42",
-    "BUTG",  "BUTG2",  "BUTD",    "BUTD2",   "BUTL",     "BUTL2",    "BUTP",
-    "BUTP2", "BUTEND", "BUTEND2", "BUTITEM", "BUTITEM2", "BUTUWAGA", "ITEM",
-};
-constexpr std::size_t kButtonFaceCount = 26;
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (c != b[i]) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The plain raised face: white outer top and left, light grey inner top and left, dark grey
 // inner bottom and right, black outer bottom and right (the right column includes the
@@ -122,25 +97,19 @@ QImage ItemPicture() {
 
 }  // namespace
 
-std::span<const std::string_view> BuiltinPictureNames() {
-  return kNames;
-}
-
 QImage BuiltinPicture(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (!SameName(name, kNames[i])) {
-      continue;
-    }
-    // Drawn once: an empty skin asks for a face for each of its 26 buttons.
-    static const QImage kFace = ButtonFace();
-    static const QImage kItem = ItemPicture();
-    static const QImage kWarning = WarningIcon();
-    if (i < kButtonFaceCount) {
-      return kFace;
-    }
-    return kNames[i] == "ITEM" ? kItem : kWarning;
+  const std::optional<BuiltinPictureInfo> info = FindBuiltinPicture(name);
+  if (!info) {
+    return QImage();
   }
-  return QImage();
+  // Drawn once: an empty skin asks for a face for each of its 26 buttons.
+  static const QImage kFace = ButtonFace();
+  static const QImage kItem = ItemPicture();
+  static const QImage kWarning = WarningIcon();
+  if (info->name == "ITEM") {
+    return kItem;
+  }
+  return info->name == "BUTUWAGA" ? kWarning : kFace;
 }
 
 QImage WithTransparentColour(const QImage& picture, QRgb key) {

@@ -1,22 +1,11 @@
 #pragma once
 
 #include <QImage>
-#include <span>
 #include <string_view>
 
+#include "skin/builtin_picture_names.h"
+
 namespace tw::skin {
-
-// Size of the built-in button face that every button falls back to.
-inline constexpr int kButtonFaceWidth = 27;
-inline constexpr int kButtonFaceHeight = 25;
-// Size of the built-in warning icon.
-inline constexpr int kWarningSize = 17;
-// Size of the built-in item placeholder.
-inline constexpr int kItemSize = 32;
-
-// The names of the built-in pictures: the 26 button faces BUTC .. BUTITEM2, BUTUWAGA and
-// ITEM, in that order.
-std::span<const std::string_view> BuiltinPictureNames();
 
 // The built-in picture `name` (letter case ignored), as an opaque 24-bit picture
 // (QImage::Format_RGB888), or a null image for a name that is not built in. BUTUWAGA has a

@@ -7,100 +7,104 @@
 namespace tw::skin {
 namespace {
 
-// A laid-out area: its section, control and default geometry.
-struct AreaDefaults {
-  std::string_view section;
-  Control control;
-  int width;
-  int height;
-  int top;
-  int left;
-};
+using C = Control;
+using P = Parent;
+using Z = Sizing;
 
-constexpr AreaDefaults kPC1{"PC1", Control::PC1, 209, 153, 144, 24};
-constexpr AreaDefaults kOP1{"OP1", Control::Op1, 209, 88, 49, 24};
-constexpr AreaDefaults kPRys{"PRys", Control::PRys, 241, 249, 48, 248};
-constexpr AreaDefaults kPMove{"PMove", Control::PMove, 361, 25, 16, 24};
-constexpr AreaDefaults kLB{"LB", Control::LP, 97, 249, 48, 504};
-constexpr std::array<const AreaDefaults*, 5> kAreas{&kPC1, &kOP1, &kPRys, &kPMove, &kLB};
+// The rows of the table, by kind of control.
+constexpr ControlInfo Area(C control, std::string_view name, std::string_view widget,
+                           std::string_view section, int left, int top, int width, int height) {
+  return {control, name, widget, section, P::Window, Z::Given, {left, top, width, height}, {}, {}};
+}
+constexpr ControlInfo Button(C control, std::string_view name, std::string_view widget,
+                             std::string_view section, P parent, int left, int top,
+                             std::string_view builtin_normal, std::string_view builtin_highlight) {
+  return {control,
+          name,
+          widget,
+          section,
+          parent,
+          Z::FollowsPicture,
+          {left, top, std::nullopt, std::nullopt},
+          builtin_normal,
+          builtin_highlight};
+}
+constexpr ControlInfo Label(C control, std::string_view name, std::string_view widget,
+                            std::string_view section, P parent, int left, int top) {
+  return {control,
+          name,
+          widget,
+          section,
+          parent,
+          Z::FollowsText,
+          {left, top, std::nullopt, std::nullopt},
+          {},
+          {}};
+}
 
-// An image button: its section, control, default position and built-in pictures.
-struct ButtonDefaults {
-  std::string_view section;
-  Control control;
-  int top;
-  int left;
-  std::string_view builtin_normal;
-  std::string_view builtin_highlight;
-};
-
-constexpr std::array<ButtonDefaults, 13> kButtons{{
-    {"PClose", Control::BClose, 16, 464, "BUTC", "BUTC2"},
-    {"PMini", Control::BMsk, 16, 430, "BUTM", "BUTM2"},
-    {"PMenu", Control::BMenu, 16, 396, "BUTME", "BUTME2"},
-    {"P1", Control::b1, 16, 464, "BUT1", "BUT12"},
-    {"P2", Control::b2, 16, 464, "BUT2", "BUT22"},
-    {"P3", Control::b3, 16, 464, "BUT3", "BUT32"},
-    {"P4", Control::b4, 16, 464, "BUT4", "BUT42"},
-    {"PG", Control::BG, 16, 464, "BUTG", "BUTG2"},
-    {"PD", Control::BD, 16, 464, "BUTD", "BUTD2"},
-    {"Pl", Control::BL, 16, 464, "BUTL", "BUTL2"},
-    {"PP", Control::BP, 16, 464, "BUTP", "BUTP2"},
-    {"PEnd", Control::BEnd, 16, 464, "BUTEND", "BUTEND2"},
-    {"PItem", Control::BItem, 16, 464, "BUTITEM", "BUTITEM2"},
+// Every control, in the enum's order (which is the order a skin is applied in).
+constexpr std::array<ControlInfo, kControlCount> kControls{{
+    {C::Window,
+     "Window",
+     "Window",
+     "Skin",
+     P::Window,
+     Z::Given,
+     {std::nullopt, std::nullopt, kDefaultWindowWidth, kDefaultWindowHeight},
+     {},
+     {}},
+    Area(C::ActionPanel, "ActionPanel", "PC1", "PC1", 24, 144, 209, 153),
+    Area(C::NodeText, "NodeText", "Op1", "OP1", 24, 49, 209, 88),
+    Area(C::PictureFrame, "PictureFrame", "PRys", "PRys", 248, 48, 241, 249),
+    {C::PicturePages, "PicturePages", "Rys", "", P::PictureFrame, Z::FillsFrame, {}, {}, {}},
+    Button(C::CloseButton, "CloseButton", "BClose", "PClose", P::Window, 464, 16, "BUTC", "BUTC2"),
+    Button(C::MinimiseButton, "MinimiseButton", "BMsk", "PMini", P::Window, 430, 16, "BUTM",
+           "BUTM2"),
+    Button(C::MenuButton, "MenuButton", "BMenu", "PMenu", P::Window, 396, 16, "BUTME", "BUTME2"),
+    Button(C::Choice1, "Choice1", "b1", "P1", P::ChoicesPage, 464, 16, "BUT1", "BUT12"),
+    Button(C::Choice2, "Choice2", "b2", "P2", P::ChoicesPage, 464, 16, "BUT2", "BUT22"),
+    Button(C::Choice3, "Choice3", "b3", "P3", P::ChoicesPage, 464, 16, "BUT3", "BUT32"),
+    Button(C::Choice4, "Choice4", "b4", "P4", P::ChoicesPage, 464, 16, "BUT4", "BUT42"),
+    Button(C::Up, "Up", "BG", "PG", P::DirectionsPage, 464, 16, "BUTG", "BUTG2"),
+    Button(C::Down, "Down", "BD", "PD", P::DirectionsPage, 464, 16, "BUTD", "BUTD2"),
+    Button(C::Left, "Left", "BL", "Pl", P::DirectionsPage, 464, 16, "BUTL", "BUTL2"),
+    Button(C::Right, "Right", "BP", "PP", P::DirectionsPage, 464, 16, "BUTP", "BUTP2"),
+    Button(C::EndButton, "EndButton", "BEnd", "PEnd", P::EndPage, 464, 16, "BUTEND", "BUTEND2"),
+    Button(C::ItemButton, "ItemButton", "BItem", "PItem", P::ItemPage, 464, 16, "BUTITEM",
+           "BUTITEM2"),
+    {C::BannerIcon,
+     "BannerIcon",
+     "BUwaga",
+     "PUwaga",
+     P::Window,
+     Z::Fixed,
+     {25, 305, 25, 25},
+     "BUTUWAGA",
+     {}},
+    Area(C::DragStrip, "DragStrip", "PMove", "PMove", 24, 16, 361, 25),
+    Label(C::ChoiceLabel1, "ChoiceLabel1", "s1", "L1", P::ChoicesPage, 42, 12),
+    Label(C::ChoiceLabel2, "ChoiceLabel2", "s2", "L2", P::ChoicesPage, 42, 42),
+    Label(C::ChoiceLabel3, "ChoiceLabel3", "s3", "L3", P::ChoicesPage, 42, 72),
+    Label(C::ChoiceLabel4, "ChoiceLabel4", "s4", "L4", P::ChoicesPage, 42, 102),
+    Label(C::BannerText, "BannerText", "LM", "LM", P::Window, 64, 312),
+    Area(C::Inventory, "Inventory", "LP", "LB", 504, 48, 97, 249),
 }};
 
-// A text label: its section, control and default position; all share the font defaults.
-struct LabelDefaults {
-  std::string_view section;
-  Control control;
-  int top;
-  int left;
-};
-
-constexpr std::array<LabelDefaults, 5> kLabels{{
-    {"L1", Control::s1, 12, 42},
-    {"L2", Control::s2, 42, 42},
-    {"L3", Control::s3, 72, 42},
-    {"L4", Control::s4, 102, 42},
-    {"LM", Control::LM, 312, 64},
-}};
-
-constexpr std::string_view kLabelFontColour = "clBlack";
-constexpr std::string_view kLabelFontName = "Arial";
-constexpr int kLabelFontSize = 8;
-
-constexpr std::string_view kPUwaga = "PUwaga";
-constexpr int kPUwagaTop = 305;
-constexpr int kPUwagaLeft = 25;
-constexpr std::string_view kBuiltinWarning = "BUTUWAGA";
-
-struct ControlEntry {
-  Control control;
-  std::string_view name;
-};
-
-constexpr std::array<ControlEntry, kControlCount> kControlNames{{
-    {Control::Window, "Window"}, {Control::PC1, "PC1"},     {Control::Op1, "Op1"},
-    {Control::PRys, "PRys"},     {Control::Rys, "Rys"},     {Control::BClose, "BClose"},
-    {Control::BMsk, "BMsk"},     {Control::BMenu, "BMenu"}, {Control::b1, "b1"},
-    {Control::b2, "b2"},         {Control::b3, "b3"},       {Control::b4, "b4"},
-    {Control::BG, "BG"},         {Control::BD, "BD"},       {Control::BL, "BL"},
-    {Control::BP, "BP"},         {Control::BEnd, "BEnd"},   {Control::BItem, "BItem"},
-    {Control::BUwaga, "BUwaga"}, {Control::PMove, "PMove"}, {Control::s1, "s1"},
-    {Control::s2, "s2"},         {Control::s3, "s3"},       {Control::s4, "s4"},
-    {Control::LM, "LM"},         {Control::LP, "LP"},
-}};
-
-constexpr bool NamesInEnumOrder() {
-  for (std::size_t i = 0; i < kControlNames.size(); ++i) {
-    if (static_cast<std::size_t>(kControlNames[i].control) != i) {
+constexpr bool RowsInEnumOrder() {
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    if (static_cast<std::size_t>(kControls[i].control) != i) {
       return false;
     }
   }
   return true;
 }
-static_assert(NamesInEnumOrder(), "kControlNames names every control once, in the enum's order");
+static_assert(RowsInEnumOrder(), "kControls holds every control once, in the enum's order");
+
+// The labels' font, and the text areas' fonts and colours, before a skin gives its own.
+constexpr std::string_view kLabelFontColour = "clBlack";
+constexpr std::string_view kTextFontColour = "$0000000";
+constexpr std::string_view kFontName = "Arial";
+constexpr int kLabelFontSize = 8;
 
 // Thrown inside the reader when a colour text fails; ReadSkin turns it into the failure.
 struct ColourStop {};
@@ -153,16 +157,16 @@ class Reader {
     setting.fallback = fallback;
   }
 
-  void Geometry(const AreaDefaults& area) {
-    Number(area.section, "S", area.control, Property::Width, area.width);
-    Number(area.section, "W", area.control, Property::Height, area.height);
-    Number(area.section, "T", area.control, Property::Top, area.top);
-    Number(area.section, "L", area.control, Property::Left, area.left);
+  // S, W, T and L of an area.
+  void Geometry(const ControlInfo& area) {
+    Number(area.section, "S", area.control, Property::Width, *area.defaults.width);
+    Number(area.section, "W", area.control, Property::Height, *area.defaults.height);
+    Position(area);
   }
 
-  void Position(std::string_view section, Control control, int top, int left) {
-    Number(section, "T", control, Property::Top, top);
-    Number(section, "L", control, Property::Left, left);
+  void Position(const ControlInfo& info) {
+    Number(info.section, "T", info.control, Property::Top, *info.defaults.top);
+    Number(info.section, "L", info.control, Property::Left, *info.defaults.left);
   }
 
   void TextFont(std::string_view section, Control control, std::string_view colour,
@@ -189,54 +193,62 @@ class Reader {
 
 void ReadAll(Reader& r) {
   // The window: shaped by its mask with a background, or a plain rectangle of W by H.
-  if (r.Flag("Skin", "En", Control::Window, Property::Shaped, false)) {
-    r.Picture("Skin", "Maska", Control::Window, Property::Mask);
-    r.Picture("Skin", "Skin", Control::Window, Property::Background);
+  if (r.Flag("Skin", "En", C::Window, Property::Shaped, false)) {
+    r.Picture("Skin", "Maska", C::Window, Property::Mask);
+    r.Picture("Skin", "Skin", C::Window, Property::Background);
   } else {
     // A window of 100000 pixels a side took gigabytes; one of 0 never showed.
-    Setting& width = r.Number("Skin", "W", Control::Window, Property::Width, kDefaultWindowWidth);
+    Setting& width = r.Number("Skin", "W", C::Window, Property::Width, kDefaultWindowWidth);
     width.number = BoundedWindowSide(width.number, kDefaultWindowWidth);
-    Setting& height =
-        r.Number("Skin", "H", Control::Window, Property::Height, kDefaultWindowHeight);
+    Setting& height = r.Number("Skin", "H", C::Window, Property::Height, kDefaultWindowHeight);
     height.number = BoundedWindowSide(height.number, kDefaultWindowHeight);
   }
 
-  r.Geometry(kPC1);
-  r.Number(kPC1.section, "Border", Control::PC1, Property::Border, 0);
-  r.ColourKey(kPC1.section, "Color", Control::PC1, Property::FillColour, "$00DFDFDF");
+  const ControlInfo& panel = InfoOf(C::ActionPanel);
+  r.Geometry(panel);
+  r.Number(panel.section, "Border", C::ActionPanel, Property::Border, 0);
+  r.ColourKey(panel.section, "Color", C::ActionPanel, Property::FillColour, "$00DFDFDF");
 
-  r.Geometry(kOP1);
-  r.Flag(kOP1.section, "Flat", Control::Op1, Property::Flat, false);
-  r.ColourKey(kOP1.section, "Color", Control::Op1, Property::FillColour, "$0FFFFFF");
-  r.TextFont(kOP1.section, Control::Op1, "$0000000", "Arial", 8);
+  const ControlInfo& text = InfoOf(C::NodeText);
+  r.Geometry(text);
+  r.Flag(text.section, "Flat", C::NodeText, Property::Flat, false);
+  r.ColourKey(text.section, "Color", C::NodeText, Property::FillColour, "$0FFFFFF");
+  r.TextFont(text.section, C::NodeText, kTextFontColour, kFontName, 8);
 
-  r.Geometry(kPRys);
-  r.Number(kPRys.section, "Border", Control::PRys, Property::Border, 4);
-  r.ColourKey(kPRys.section, "RColor", Control::Rys, Property::FillColour, "clGray");
-  r.ColourKey(kPRys.section, "Color", Control::PRys, Property::FillColour, "clSilver");
+  const ControlInfo& frame = InfoOf(C::PictureFrame);
+  r.Geometry(frame);
+  r.Number(frame.section, "Border", C::PictureFrame, Property::Border, 4);
+  r.ColourKey(frame.section, "RColor", C::PicturePages, Property::FillColour, "clGray");
+  r.ColourKey(frame.section, "Color", C::PictureFrame, Property::FillColour, "clSilver");
 
-  for (const ButtonDefaults& button : kButtons) {
-    r.Position(button.section, button.control, button.top, button.left);
+  for (std::size_t i = static_cast<std::size_t>(C::CloseButton);
+       i <= static_cast<std::size_t>(C::ItemButton); ++i) {
+    const ControlInfo& button = kControls[i];
+    r.Position(button);
     r.Picture(button.section, "MP1", button.control, Property::NormalPicture,
               button.builtin_normal);
     r.Picture(button.section, "MP2", button.control, Property::HighlightPicture,
               button.builtin_highlight);
   }
 
-  r.Position(kPUwaga, Control::BUwaga, kPUwagaTop, kPUwagaLeft);
-  r.Picture(kPUwaga, "MP1", Control::BUwaga, Property::IconPicture, kBuiltinWarning);
+  const ControlInfo& icon = InfoOf(C::BannerIcon);
+  r.Position(icon);
+  r.Picture(icon.section, "MP1", C::BannerIcon, Property::IconPicture, icon.builtin_normal);
 
-  r.Geometry(kPMove);
+  r.Geometry(InfoOf(C::DragStrip));
 
-  for (const LabelDefaults& label : kLabels) {
-    r.Position(label.section, label.control, label.top, label.left);
-    r.TextFont(label.section, label.control, kLabelFontColour, kLabelFontName, kLabelFontSize);
+  for (std::size_t i = static_cast<std::size_t>(C::ChoiceLabel1);
+       i <= static_cast<std::size_t>(C::BannerText); ++i) {
+    const ControlInfo& label = kControls[i];
+    r.Position(label);
+    r.TextFont(label.section, label.control, kLabelFontColour, kFontName, kLabelFontSize);
   }
 
-  r.Geometry(kLB);
-  r.Flag(kLB.section, "Flat", Control::LP, Property::Flat, false);
-  r.ColourKey(kLB.section, "Color", Control::LP, Property::FillColour, "$0FFFFFF");
-  r.TextFont(kLB.section, Control::LP, "$0000000", "Arial", 10);
+  const ControlInfo& inventory = InfoOf(C::Inventory);
+  r.Geometry(inventory);
+  r.Flag(inventory.section, "Flat", C::Inventory, Property::Flat, false);
+  r.ColourKey(inventory.section, "Color", C::Inventory, Property::FillColour, "$0FFFFFF");
+  r.TextFont(inventory.section, C::Inventory, kTextFontColour, kFontName, 10);
 }
 
 }  // namespace
@@ -261,34 +273,13 @@ SkinReading ReadSkin(const formats::TMemIniFile& skin) {
   return out;
 }
 
-DefaultGeometry DefaultGeometryOf(Control control) {
-  if (control == Control::Window) {
-    return {.width = kDefaultWindowWidth, .height = kDefaultWindowHeight};
-  }
-  if (control == Control::BUwaga) {
-    return {.left = kPUwagaLeft, .top = kPUwagaTop};
-  }
-  for (const AreaDefaults* area : kAreas) {
-    if (area->control == control) {
-      return {.left = area->left, .top = area->top, .width = area->width, .height = area->height};
-    }
-  }
-  for (const ButtonDefaults& button : kButtons) {
-    if (button.control == control) {
-      return {.left = button.left, .top = button.top};
-    }
-  }
-  for (const LabelDefaults& label : kLabels) {
-    if (label.control == control) {
-      return {.left = label.left, .top = label.top};
-    }
-  }
-  return {};
+const ControlInfo& InfoOf(Control control) {
+  return kControls.at(static_cast<std::size_t>(control));
 }
 
 std::string_view ControlName(Control control) {
   const auto index = static_cast<std::size_t>(control);
-  return index < kControlNames.size() ? kControlNames[index].name : "?";
+  return index < kControls.size() ? kControls[index].widget : "?";
 }
 
 std::string_view PropertyName(Property property) {

@@ -15,37 +15,85 @@ class TMemIniFile;
 
 namespace tw::skin {
 
-// The controls of the main window that a skin lays out. Their names (ControlName) are the
-// names of the main window's widgets; LP stays last, kControlCount counts up to it.
+// The controls of the main window that a skin lays out, in the order a skin is applied to
+// them. Each one's skin section and widget name are in the table behind InfoOf; Inventory
+// stays last, kControlCount counts up to it.
 enum class Control {
   Window,
-  PC1,
-  Op1,
-  PRys,
-  Rys,
-  BClose,
-  BMsk,
-  BMenu,
-  b1,
-  b2,
-  b3,
-  b4,
-  BG,
-  BD,
-  BL,
-  BP,
-  BEnd,
-  BItem,
-  BUwaga,
-  PMove,
-  s1,
-  s2,
-  s3,
-  s4,
-  LM,
-  LP,
+  ActionPanel,   // the stack of action pages
+  NodeText,      // the node's text
+  PictureFrame,  // the frame around the picture pages
+  PicturePages,  // the stack of picture pages, inside the frame's border
+  CloseButton,
+  MinimiseButton,
+  MenuButton,
+  Choice1,
+  Choice2,
+  Choice3,
+  Choice4,
+  Up,
+  Down,
+  Left,
+  Right,
+  EndButton,   // "the end": the score and the replay question
+  ItemButton,  // goes on after an item was picked up
+  BannerIcon,
+  DragStrip,  // moves the window
+  ChoiceLabel1,
+  ChoiceLabel2,
+  ChoiceLabel3,
+  ChoiceLabel4,
+  BannerText,
+  Inventory,
 };
-inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::LP) + 1;
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::Inventory) + 1;
+
+// What a control sits on; its position is in that parent's coordinates.
+enum class Parent {
+  Window,          // the window's client area
+  ChoicesPage,     // the action page of the choices
+  DirectionsPage,  // the action page of the directions
+  EndPage,         // the action page of the end of the game
+  ItemPage,        // the action page of an item picked up
+  PictureFrame,    // inside the picture frame
+};
+
+// Where a control's size comes from.
+enum class Sizing {
+  Given,           // the skin's width and height (S and W; the window's own W and H or its mask)
+  FollowsPicture,  // the size of the picture it shows (an image button)
+  FollowsText,     // the size of its text in its font: measured by the front end
+  Fixed,           // a size of its own that no key changes (the banner icon, 25 x 25)
+  FillsFrame,      // the picture frame inside its border
+};
+
+// A control's default place and size: what a skin without the keys that place it gives, and
+// the banner icon's fixed size. The rest is empty: the window's position, the picture pages
+// (they fill the frame), the size of a button (its picture's) and of a label (its text's).
+struct DefaultGeometry {
+  std::optional<int> left{};
+  std::optional<int> top{};
+  std::optional<int> width{};
+  std::optional<int> height{};
+};
+
+// The one table of the main window's controls: the names by which files and widgets know
+// them, and what the skin schema says of each.
+struct ControlInfo {
+  Control control = Control::Window;
+  std::string_view name;     // the enumerator's name, for texts: "ActionPanel"
+  std::string_view widget;   // the main window's widget name ("Window" for the window itself)
+  std::string_view section;  // the skin section that lays it out; empty for the picture pages,
+                             // which PRys lays out together with the frame
+  Parent parent = Parent::Window;
+  Sizing sizing = Sizing::Given;
+  DefaultGeometry defaults;
+  std::string_view builtin_normal;     // image buttons and the banner icon: the built-in
+  std::string_view builtin_highlight;  // pictures that a failed skin picture falls back to
+};
+
+// The table's row of `control`.
+const ControlInfo& InfoOf(Control control);
 
 // What one setting changes on its control, and which value of Setting carries it.
 enum class Property {
@@ -56,12 +104,14 @@ enum class Property {
   Height,            // number
   Top,               // number
   Left,              // number
-  Border,            // number: PC1's frame around its pages, PRys's margin around Rys
+  Border,            // number: the action panel's frame around its pages, the picture
+                     // frame's margin around the picture pages
   Flat,              // flag: true gives the control no border
   FillColour,        // colour: the control's background
   FontColour,        // colour
   FontName,          // text, used unchanged (even when empty)
-  FontSize,          // number, in points
+  FontSize,          // number: points; a negative one sets the font by its pixel height
+                     // instead; 0 keeps the size
   NormalPicture,     // picture (JPEG) with a built-in fallback: the button's normal picture
   HighlightPicture,  // picture (JPEG) with a built-in fallback: hover and release pictures;
                      // the button then takes its normal picture's size and shows it
@@ -124,20 +174,7 @@ constexpr int BoundedWindowSide(std::int32_t value, int default_side) {
   return value > kMaxWindowSide ? kMaxWindowSide : value;
 }
 
-// A control's place in the window before any skin is applied: the defaults of the keys that
-// place it (T and L; the areas' S and W; the window's W and H). What no key sets is empty: the
-// window's position, Rys (it fills PRys), the size of a button (its picture's), of a label (its
-// text's) and of the banner icon (fixed).
-struct DefaultGeometry {
-  std::optional<int> left{};
-  std::optional<int> top{};
-  std::optional<int> width{};
-  std::optional<int> height{};
-};
-DefaultGeometry DefaultGeometryOf(Control control);
-
-// The names the layout uses: the main window's widget names (the window itself is "Window"
-// here), for tools and test messages.
+// The control's widget name (InfoOf(control).widget), as tools and test messages show it.
 std::string_view ControlName(Control control);
 std::string_view PropertyName(Property property);
 

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include "app/drag_strip.h"
-#include "app/geometry_limits.h"
 #include "app/image_button.h"
 #include "app/tfgra.h"
 #include "app/window_mask.h"
@@ -21,8 +20,9 @@
 #include "platform/temp_dir.h"
 #include "resources/default_skin.h"
 #include "skin/builtin_pictures.h"
-#include "skin/skin_model.h"
 #include "skin/skin_schema.h"
+#include "skin/window_layout.h"
+#include "skin_layout/skin_model.h"
 
 namespace tw::app {
 namespace {
@@ -365,10 +365,10 @@ TEST_F(ApplySkinTest, GameWithoutSkinLoadsTheDefaultSkinArchive) {
 }
 
 // Positions at the ends of the int range would overflow the widget's rectangle; they stay
-// within kMaxControlOffset of the window's corner.
+// within skin::kMaxControlOffset of the window's corner.
 TEST_F(ApplySkinTest, PositionsAtTheIntLimitsAreKeptInRange) {
   Apply("[PRys]\nL=-2147483648\nT=2147483647\nW=2147483647\nH=-5\n");
-  EXPECT_EQ(window->PRys->pos(), QPoint(-kMaxControlOffset, kMaxControlOffset));
+  EXPECT_EQ(window->PRys->pos(), QPoint(-skin::kMaxControlOffset, skin::kMaxControlOffset));
 }
 
 }  // namespace

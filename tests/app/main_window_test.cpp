@@ -26,8 +26,6 @@
 #include "app/window_mask.h"
 #include "app_test_support.h"
 #include "base/error.h"
-#include "formats/mem_ini_file.h"
-#include "skin/skin_schema.h"
 
 namespace tw::app {
 namespace {
@@ -103,48 +101,6 @@ TEST_F(MainWindowTest, DesignStateAfterCreation) {
     EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
   }
   EXPECT_EQ(window->Rys->parentWidget(), window->PRys);
-}
-
-TEST_F(MainWindowTest, EveryControlStartsWhereASkinWithoutKeysPutsIt) {
-  // Each control is the widget of its layout name, found by that name.
-  for (std::size_t i = 0; i < skin::kControlCount; ++i) {
-    const auto control = static_cast<skin::Control>(i);
-    const QString name = QString::fromLatin1(skin::ControlName(control));
-    QWidget* widget = window->ControlWidget(control);
-    ASSERT_NE(widget, nullptr) << name.toStdString();
-    if (control == skin::Control::Window) {
-      EXPECT_EQ(widget, window.get());
-      continue;
-    }
-    EXPECT_EQ(widget->objectName(), name);
-    EXPECT_EQ(window->findChild<QWidget*>(name), widget) << name.toStdString();
-  }
-  // Every place and size that the schema reads from a skin without keys is the design state.
-  const skin::SkinReading defaults = skin::ReadSkin(formats::TMemIniFile());
-  int compared = 0;
-  for (const skin::Setting& s : defaults.settings) {
-    const QWidget* widget = window->ControlWidget(s.control);
-    const std::string what = std::string(skin::ControlName(s.control)) + " " +
-                             std::string(skin::PropertyName(s.property));
-    switch (s.property) {
-      case skin::Property::Width:
-        EXPECT_EQ(widget->width(), s.number) << what;
-        break;
-      case skin::Property::Height:
-        EXPECT_EQ(widget->height(), s.number) << what;
-        break;
-      case skin::Property::Top:
-        EXPECT_EQ(widget->y(), s.number) << what;
-        break;
-      case skin::Property::Left:
-        EXPECT_EQ(widget->x(), s.number) << what;
-        break;
-      default:
-        continue;
-    }
-    ++compared;
-  }
-  EXPECT_EQ(compared, 2 + 5 * 4 + 14 * 2 + 5 * 2) << "the window, the areas, buttons and labels";
 }
 
 TEST_F(MainWindowTest, MenuHasNineItemsInOrderAndKoniecQuits) {
@@ -294,7 +250,7 @@ TEST_F(MainWindowTest, SecondBannerKeepsFirstTimerThenBothHide) {
 }
 
 TEST_F(MainWindowTest, MenuOpensAtMenuButtonBottomLeft) {
-  window->Mask->SetMask(Picture(400, 300, qRgb(255, 255, 255)));
+  window->Mask->SetShape(skin::WindowShape::Empty(400, 300));
   window->Mask->SetActive(true);
   window->move(20, 30);
   window->BMenu->SetPictures(Picture(34, 34, qRgb(1, 2, 3)), Picture(34, 34, qRgb(4, 5, 6)),
@@ -445,13 +401,13 @@ TEST(ReadmeViewer, DecodesWindows1250) {
 }
 
 TEST_F(MainWindowTest, ScreenshotIsTransparentOutsideTheMask) {
-  QImage bitmap = Picture(200, 120, qRgb(255, 255, 255));
+  skin::WindowShape outline = skin::WindowShape::Empty(200, 120);
   for (int y = 10; y < 110; ++y) {
     for (int x = 10; x < 190; ++x) {
-      bitmap.setPixel(x, y, qRgb(0, 0, 0));
+      outline.SetInside(x, y);
     }
   }
-  window->Mask->SetMask(bitmap);
+  window->Mask->SetShape(outline);
   window->Mask->SetActive(true);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -118,46 +118,76 @@ TEST_F(DefaultSkin, ValuesOfTheLayout) {
     int value;
   };
   const Expect numbers[] = {
-      {Control::PC1, Property::Width, 209},   {Control::PC1, Property::Height, 93},
-      {Control::PC1, Property::Top, 217},     {Control::PC1, Property::Left, 38},
-      {Control::PC1, Property::Border, 0},    {Control::Op1, Property::Width, 209},
-      {Control::Op1, Property::Height, 113},  {Control::Op1, Property::Top, 73},
-      {Control::Op1, Property::Left, 40},     {Control::Op1, Property::FontSize, 8},
-      {Control::PRys, Property::Width, 241},  {Control::PRys, Property::Height, 249},
-      {Control::PRys, Property::Top, 65},     {Control::PRys, Property::Left, 293},
-      {Control::PRys, Property::Border, 0},   {Control::BClose, Property::Top, 30},
-      {Control::BClose, Property::Left, 550}, {Control::BMsk, Property::Top, 6},
-      {Control::BMsk, Property::Left, 499},   {Control::BMenu, Property::Top, 10},
-      {Control::BMenu, Property::Left, 517},  {Control::b1, Property::Top, 1},
-      {Control::b2, Property::Top, 23},       {Control::b3, Property::Top, 45},
-      {Control::b4, Property::Top, 67},       {Control::b4, Property::Left, 5},
-      {Control::BG, Property::Top, 7},        {Control::BG, Property::Left, 89},
-      {Control::BD, Property::Top, 42},       {Control::BD, Property::Left, 89},
-      {Control::BL, Property::Top, 42},       {Control::BL, Property::Left, 54},
-      {Control::BP, Property::Top, 42},       {Control::BP, Property::Left, 124},
-      {Control::BEnd, Property::Top, 34},     {Control::BEnd, Property::Left, 53},
-      {Control::BItem, Property::Top, 34},    {Control::BItem, Property::Left, 53},
-      {Control::BUwaga, Property::Top, 340},  {Control::BUwaga, Property::Left, 48},
-      {Control::PMove, Property::Width, 456}, {Control::PMove, Property::Height, 25},
-      {Control::PMove, Property::Top, 8},     {Control::PMove, Property::Left, 26},
-      {Control::s1, Property::Top, 3},        {Control::s2, Property::Top, 26},
-      {Control::s3, Property::Top, 48},       {Control::s4, Property::Top, 70},
-      {Control::s4, Property::Left, 31},      {Control::LM, Property::Top, 342},
-      {Control::LM, Property::Left, 92},      {Control::LP, Property::Width, 92},
-      {Control::LP, Property::Height, 248},   {Control::LP, Property::Top, 86},
-      {Control::LP, Property::Left, 580},     {Control::LP, Property::FontSize, 8},
+      {Control::ActionPanel, Property::Width, 209},
+      {Control::ActionPanel, Property::Height, 93},
+      {Control::ActionPanel, Property::Top, 217},
+      {Control::ActionPanel, Property::Left, 38},
+      {Control::ActionPanel, Property::Border, 0},
+      {Control::NodeText, Property::Width, 209},
+      {Control::NodeText, Property::Height, 113},
+      {Control::NodeText, Property::Top, 73},
+      {Control::NodeText, Property::Left, 40},
+      {Control::NodeText, Property::FontSize, 8},
+      {Control::PictureFrame, Property::Width, 241},
+      {Control::PictureFrame, Property::Height, 249},
+      {Control::PictureFrame, Property::Top, 65},
+      {Control::PictureFrame, Property::Left, 293},
+      {Control::PictureFrame, Property::Border, 0},
+      {Control::CloseButton, Property::Top, 30},
+      {Control::CloseButton, Property::Left, 550},
+      {Control::MinimiseButton, Property::Top, 6},
+      {Control::MinimiseButton, Property::Left, 499},
+      {Control::MenuButton, Property::Top, 10},
+      {Control::MenuButton, Property::Left, 517},
+      {Control::Choice1, Property::Top, 1},
+      {Control::Choice2, Property::Top, 23},
+      {Control::Choice3, Property::Top, 45},
+      {Control::Choice4, Property::Top, 67},
+      {Control::Choice4, Property::Left, 5},
+      {Control::Up, Property::Top, 7},
+      {Control::Up, Property::Left, 89},
+      {Control::Down, Property::Top, 42},
+      {Control::Down, Property::Left, 89},
+      {Control::Left, Property::Top, 42},
+      {Control::Left, Property::Left, 54},
+      {Control::Right, Property::Top, 42},
+      {Control::Right, Property::Left, 124},
+      {Control::EndButton, Property::Top, 34},
+      {Control::EndButton, Property::Left, 53},
+      {Control::ItemButton, Property::Top, 34},
+      {Control::ItemButton, Property::Left, 53},
+      {Control::BannerIcon, Property::Top, 340},
+      {Control::BannerIcon, Property::Left, 48},
+      {Control::DragStrip, Property::Width, 456},
+      {Control::DragStrip, Property::Height, 25},
+      {Control::DragStrip, Property::Top, 8},
+      {Control::DragStrip, Property::Left, 26},
+      {Control::ChoiceLabel1, Property::Top, 3},
+      {Control::ChoiceLabel2, Property::Top, 26},
+      {Control::ChoiceLabel3, Property::Top, 48},
+      {Control::ChoiceLabel4, Property::Top, 70},
+      {Control::ChoiceLabel4, Property::Left, 31},
+      {Control::BannerText, Property::Top, 342},
+      {Control::BannerText, Property::Left, 92},
+      {Control::Inventory, Property::Width, 92},
+      {Control::Inventory, Property::Height, 248},
+      {Control::Inventory, Property::Top, 86},
+      {Control::Inventory, Property::Left, 580},
+      {Control::Inventory, Property::FontSize, 8},
   };
   for (const Expect& e : numbers) {
     EXPECT_EQ(Get(e.control, e.property).number, e.value)
         << ControlName(e.control) << " " << PropertyName(e.property);
   }
-  EXPECT_TRUE(Get(Control::Op1, Property::Flat).flag);
-  EXPECT_TRUE(Get(Control::LP, Property::Flat).flag);
-  for (Control c : {Control::PC1, Control::Op1, Control::Rys, Control::LP}) {
+  EXPECT_TRUE(Get(Control::NodeText, Property::Flat).flag);
+  EXPECT_TRUE(Get(Control::Inventory, Property::Flat).flag);
+  for (Control c :
+       {Control::ActionPanel, Control::NodeText, Control::PicturePages, Control::Inventory}) {
     EXPECT_EQ(Get(c, Property::FillColour).colour, 0xE7E1D4u) << ControlName(c);
   }
-  EXPECT_EQ(Get(Control::PRys, Property::FillColour).colour, 0xC0C0C0u);
-  for (Control c : {Control::Op1, Control::s1, Control::s4, Control::LM, Control::LP}) {
+  EXPECT_EQ(Get(Control::PictureFrame, Property::FillColour).colour, 0xC0C0C0u);
+  for (Control c : {Control::NodeText, Control::ChoiceLabel1, Control::ChoiceLabel4,
+                    Control::BannerText, Control::Inventory}) {
     EXPECT_EQ(Get(c, Property::FontName).text, "Verdana") << ControlName(c);
     EXPECT_EQ(Get(c, Property::FontColour).colour, 0u) << ControlName(c);
   }
@@ -187,11 +217,13 @@ TEST_F(DefaultSkin, PicturesAreProgressiveJpegsOfTheirSizes) {
   EXPECT_EQ(Jpeg(Control::Window, Property::Background).size(), QSize(685, 381));
 
   const std::map<Control, QSize> sizes = {
-      {Control::BClose, {20, 20}}, {Control::BMsk, {19, 18}}, {Control::BMenu, {34, 34}},
-      {Control::b1, {18, 18}},     {Control::b2, {18, 18}},   {Control::b3, {18, 18}},
-      {Control::b4, {18, 18}},     {Control::BG, {28, 28}},   {Control::BD, {28, 28}},
-      {Control::BL, {28, 28}},     {Control::BP, {28, 28}},   {Control::BEnd, {100, 25}},
-      {Control::BItem, {100, 25}},
+      {Control::CloseButton, {20, 20}}, {Control::MinimiseButton, {19, 18}},
+      {Control::MenuButton, {34, 34}},  {Control::Choice1, {18, 18}},
+      {Control::Choice2, {18, 18}},     {Control::Choice3, {18, 18}},
+      {Control::Choice4, {18, 18}},     {Control::Up, {28, 28}},
+      {Control::Down, {28, 28}},        {Control::Left, {28, 28}},
+      {Control::Right, {28, 28}},       {Control::EndButton, {100, 25}},
+      {Control::ItemButton, {100, 25}},
   };
   for (const auto& [control, size] : sizes) {
     const Setting& normal = Get(control, Property::NormalPicture);
@@ -202,8 +234,8 @@ TEST_F(DefaultSkin, PicturesAreProgressiveJpegsOfTheirSizes) {
     EXPECT_EQ(DecodeSkinJpeg(highlight.picture).size(), size) << ControlName(control);
     EXPECT_NE(normal.picture, highlight.picture) << ControlName(control) << " has no twin";
   }
-  EXPECT_EQ(Jpeg(Control::BUwaga, Property::IconPicture).size(), QSize(21, 19));
-  EXPECT_TRUE(Progressive(Get(Control::BUwaga, Property::IconPicture).picture));
+  EXPECT_EQ(Jpeg(Control::BannerIcon, Property::IconPicture).size(), QSize(21, 19));
+  EXPECT_TRUE(Progressive(Get(Control::BannerIcon, Property::IconPicture).picture));
 }
 
 // Every window-level control must sit wholly inside the window's outline, or the mask would
@@ -221,10 +253,10 @@ TEST_F(DefaultSkin, ControlsLieInsideTheOutline) {
                  picture.size());
   };
   const std::vector<std::pair<const char*, QRect>> rects = {
-      {"PC1", area(Control::PC1)},       {"Op1", area(Control::Op1)},
-      {"PRys", area(Control::PRys)},     {"PMove", area(Control::PMove)},
-      {"LP", area(Control::LP)},         {"BClose", button(Control::BClose)},
-      {"BMenu", button(Control::BMenu)}, {"BUwaga", QRect(48, 340, 21, 19)},
+      {"PC1", area(Control::ActionPanel)},    {"Op1", area(Control::NodeText)},
+      {"PRys", area(Control::PictureFrame)},  {"PMove", area(Control::DragStrip)},
+      {"LP", area(Control::Inventory)},       {"BClose", button(Control::CloseButton)},
+      {"BMenu", button(Control::MenuButton)}, {"BUwaga", QRect(48, 340, 21, 19)},
       {"LM", QRect(92, 342, 300, 13)},
   };
   for (const auto& [name, rect] : rects) {

@@ -10,7 +10,7 @@
 
 #include "base/error.h"
 #include "skin/colour.h"
-#include "skin/skin_model.h"
+#include "skin_layout/skin_model.h"
 
 namespace tw::skin {
 namespace {

@@ -19,3 +19,27 @@ convert -size 21x19 xc:'#F0C000' -interlace Plane -quality 90 warning_21x19.jpg
 head -c 300 background_200x150.jpg >truncated.jpg
 # A picture that is no JPEG and no BMP.
 convert -size 16x16 xc:'#808080' not_jpeg.png
+
+# One outline in every kind of bitmap a mask may be: white around a disc of dark colours
+# (26 of them, so that the palette kinds need their depth), the 1-bit one thresholded.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+convert -size 41x31 xc:white +antialias -fill black -draw "circle 20,15 20,3" "$work/disc.png"
+convert -size 41x31 gradient:'#200060'-'#602000' "$work/gradient.png"
+convert "$work/gradient.png" "$work/disc.png" -compose Lighten -composite "$work/colours.png"
+convert "$work/colours.png" -threshold 50% -type bilevel BMP3:mask_disc_1bit.bmp
+convert "$work/colours.png" -colors 16 -type palette -compress none BMP3:mask_disc_4bit.bmp
+convert "$work/colours.png" -type palette -compress none BMP3:mask_disc_8bit.bmp
+convert "$work/colours.png" -type palette -compress RLE BMP3:mask_disc_8bit_rle.bmp
+convert "$work/colours.png" -define bmp:subtype=RGB555 BMP:mask_disc_16bit.bmp
+convert "$work/colours.png" -type truecolor BMP3:mask_disc_24bit.bmp
+convert "$work/colours.png" -type truecoloralpha BMP:mask_disc_32bit_alpha.bmp
+convert "$work/colours.png" -type truecolor BMP2:mask_disc_os2.bmp
+# A near-white pixel next to white: the only pixel of the window.
+convert -size 8x4 xc:white -fill '#FEFFFF' -draw 'point 3,2' -type truecolor BMP3:mask_near_white.bmp
+# Two runs in one row, and a run that reaches the right edge.
+convert -size 9x2 xc:white -fill black -draw 'point 1,0' -draw 'point 2,0' -fill blue \
+  -draw 'point 6,0' -fill red -draw 'line 6,1 8,1' -type truecolor BMP3:mask_runs.bmp
+# The screen's colour is the top-left pixel's, whatever the other corners show.
+convert -size 6x3 xc:white -fill black -draw 'point 0,0' -type truecolor \
+  BMP3:mask_top_left_black.bmp

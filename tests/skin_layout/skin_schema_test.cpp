@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/skin_model.h"
+#include "skin_layout/skin_model.h"
 
 namespace tw::skin {
 namespace {
@@ -223,8 +223,8 @@ std::ostream& operator<<(std::ostream& os, const NumberCase& c) {
 }
 
 const NumberCase kNumberCases[] = {
-    {"w_in_pc1_is_height", "[PC1]\nW=500\n", Control::PC1, Property::Height, 500},
-    {"w_in_pc1_leaves_width", "[PC1]\nW=500\n", Control::PC1, Property::Width, 209},
+    {"w_in_pc1_is_height", "[PC1]\nW=500\n", Control::ActionPanel, Property::Height, 500},
+    {"w_in_pc1_leaves_width", "[PC1]\nW=500\n", Control::ActionPanel, Property::Width, 209},
     {"w_in_skin_is_width", "[Skin]\nW=500\n", Control::Window, Property::Width, 500},
     {"h_in_skin_is_height", "[Skin]\nH=400\n", Control::Window, Property::Height, 400},
     {"window_at_the_largest_screen_side", "[Skin]\nW=8192\n", Control::Window, Property::Width,
@@ -236,19 +236,19 @@ const NumberCase kNumberCases[] = {
     {"zero_window_width_is_design_width", "[Skin]\nW=0\n", Control::Window, Property::Width, 623},
     {"negative_window_height_is_design_height", "[Skin]\nH=-364\n", Control::Window,
      Property::Height, 364},
-    {"s_in_lb_is_width", "[LB]\nS=120\n", Control::LP, Property::Width, 120},
-    {"hex_top", "[PC1]\nT=0x20\n", Control::PC1, Property::Top, 32},
-    {"dollar_hex_left", "[PC1]\nL=$20\n", Control::PC1, Property::Left, 32},
-    {"unparsable_top_default", "[PC1]\nT=abc\n", Control::PC1, Property::Top, 144},
-    {"empty_top_default", "[PC1]\nT=\n", Control::PC1, Property::Top, 144},
-    {"negative_left", "[OP1]\nL=-5\n", Control::Op1, Property::Left, -5},
-    {"section_case_ignored", "[pc1]\ns=77\n", Control::PC1, Property::Width, 77},
-    {"left_button_section_spelled_PL", "[PL]\nT=42\n", Control::BL, Property::Top, 42},
-    {"rcolor_section_border", "[PRys]\nBorder=0\n", Control::PRys, Property::Border, 0},
-    {"label_font_size", "[L3]\nFSize=12\n", Control::s3, Property::FontSize, 12},
-    {"banner_position", "[LM]\nT=342\n", Control::LM, Property::Top, 342},
-    {"warning_icon_left", "[PUwaga]\nL=48\n", Control::BUwaga, Property::Left, 48},
-    {"later_duplicate_section_wins", "[PMove]\nS=10\n[PMove]\nS=20\n", Control::PMove,
+    {"s_in_lb_is_width", "[LB]\nS=120\n", Control::Inventory, Property::Width, 120},
+    {"hex_top", "[PC1]\nT=0x20\n", Control::ActionPanel, Property::Top, 32},
+    {"dollar_hex_left", "[PC1]\nL=$20\n", Control::ActionPanel, Property::Left, 32},
+    {"unparsable_top_default", "[PC1]\nT=abc\n", Control::ActionPanel, Property::Top, 144},
+    {"empty_top_default", "[PC1]\nT=\n", Control::ActionPanel, Property::Top, 144},
+    {"negative_left", "[OP1]\nL=-5\n", Control::NodeText, Property::Left, -5},
+    {"section_case_ignored", "[pc1]\ns=77\n", Control::ActionPanel, Property::Width, 77},
+    {"left_button_section_spelled_PL", "[PL]\nT=42\n", Control::Left, Property::Top, 42},
+    {"rcolor_section_border", "[PRys]\nBorder=0\n", Control::PictureFrame, Property::Border, 0},
+    {"label_font_size", "[L3]\nFSize=12\n", Control::ChoiceLabel3, Property::FontSize, 12},
+    {"banner_position", "[LM]\nT=342\n", Control::BannerText, Property::Top, 342},
+    {"warning_icon_left", "[PUwaga]\nL=48\n", Control::BannerIcon, Property::Left, 48},
+    {"later_duplicate_section_wins", "[PMove]\nS=10\n[PMove]\nS=20\n", Control::DragStrip,
      Property::Width, 20},
 };
 
@@ -263,7 +263,7 @@ TEST_P(SkinNumbers, LandsOnTheRightControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkinNumbers, ::testing::ValuesIn(kNumberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct FlatCase {
   const char* name;
@@ -289,7 +289,7 @@ TEST_P(SkinFlat, OnlyNonZeroIntegersRemoveTheBorder) {
   const std::string value = c.value == nullptr ? "" : std::string("Flat=") + c.value + "\n";
   for (const char* section : {"OP1", "LB"}) {
     const SkinReading reading = ReadSkin(SkinModel(std::string("[") + section + "]\n" + value));
-    const Control control = std::string(section) == "OP1" ? Control::Op1 : Control::LP;
+    const Control control = std::string(section) == "OP1" ? Control::NodeText : Control::Inventory;
     const Setting* s = reading.Find(control, Property::Flat);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->flag, c.flat) << section;
@@ -297,7 +297,7 @@ TEST_P(SkinFlat, OnlyNonZeroIntegersRemoveTheBorder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkinFlat, ::testing::ValuesIn(kFlatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ColourCase {
   const char* name;
@@ -328,14 +328,14 @@ TEST_P(SkinColours, ConvertByTheColourRule) {
   const ColourCase& c = GetParam();
   const SkinReading reading = ReadSkin(SkinModel(std::string("[PC1]\nColor=") + c.text + "\n"));
   EXPECT_FALSE(reading.failure.has_value());
-  const Setting* s = reading.Find(Control::PC1, Property::FillColour);
+  const Setting* s = reading.Find(Control::ActionPanel, Property::FillColour);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->colour, c.expected);
   EXPECT_TRUE(s->present);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkinColours, ::testing::ValuesIn(kColourCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A colour text that fails, and the last setting that must still come before it.
 struct StopCase {
@@ -380,13 +380,13 @@ TEST_P(SkinColourStop, StopsAtThatKeyWithEarlierKeysKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkinColourStop, ::testing::ValuesIn(kStopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SkinSchema, ButtonWithOnlyNormalPictureFallsBackForHighlight) {
   const SkinReading reading =
       ReadSkin(SkinModel("[P2]\n" + PictureLine("MP1", "button_blue_30x20.jpg")));
-  const Setting* normal = reading.Find(Control::b2, Property::NormalPicture);
-  const Setting* highlight = reading.Find(Control::b2, Property::HighlightPicture);
+  const Setting* normal = reading.Find(Control::Choice2, Property::NormalPicture);
+  const Setting* highlight = reading.Find(Control::Choice2, Property::HighlightPicture);
   ASSERT_NE(normal, nullptr);
   ASSERT_NE(highlight, nullptr);
   EXPECT_EQ(normal->picture, testing::Fixture("button_blue_30x20.jpg"));
@@ -396,9 +396,9 @@ TEST(SkinSchema, ButtonWithOnlyNormalPictureFallsBackForHighlight) {
 
 TEST(SkinSchema, FontNamesPassUnchangedEvenWhenEmpty) {
   const SkinReading reading = ReadSkin(SkinModel("[OP1]\nFName=\n[L2]\nFName=Verdana\n"));
-  EXPECT_EQ(reading.Find(Control::Op1, Property::FontName)->text, "");
-  EXPECT_TRUE(reading.Find(Control::Op1, Property::FontName)->present);
-  EXPECT_EQ(reading.Find(Control::s2, Property::FontName)->text, "Verdana");
+  EXPECT_EQ(reading.Find(Control::NodeText, Property::FontName)->text, "");
+  EXPECT_TRUE(reading.Find(Control::NodeText, Property::FontName)->present);
+  EXPECT_EQ(reading.Find(Control::ChoiceLabel2, Property::FontName)->text, "Verdana");
 }
 
 }  // namespace

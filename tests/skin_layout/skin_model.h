@@ -11,6 +11,7 @@
 
 #include "formats/mem_ini_file.h"
 #include "formats/string_list.h"
+#include "formats/zip_reader.h"
 
 namespace tw::skin::testing {
 
@@ -23,10 +24,29 @@ inline formats::TMemIniFile SkinModel(std::string_view text) {
   return model;
 }
 
+// A file, whole (empty when it cannot be read).
+inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A fixture file of tests/data/skin, whole.
 inline std::vector<std::uint8_t> Fixture(std::string_view name) {
-  std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/skin/" + std::string(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return FileBytes(std::string(TW_TEST_DATA_DIR) + "/skin/" + std::string(name));
+}
+
+// The skin model of a skin archive in the source tree (e.g. "resources/zazud.ski"), read as a
+// game load reads it.
+inline formats::TMemIniFile ArchiveSkinModel(std::string_view source_path) {
+  formats::TAbUnZipper zip;
+  zip.Open(FileBytes(std::string(TW_SOURCE_DIR) + "/" + std::string(source_path)));
+  std::vector<std::uint8_t> bytes;
+  zip.ExtractMemberOrThrow("skin.ski", bytes);
+  formats::TStringList lines;
+  lines.LoadFromStream(bytes);
+  formats::TMemIniFile model;
+  model.SetStrings(lines);
+  return model;
 }
 
 // Upper-case hex text of `bytes`, as skin files carry pictures.
