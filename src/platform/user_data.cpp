@@ -98,7 +98,7 @@ std::string UserDataDirectory() {
 }
 
 std::string WriteUserDataFile(const std::string& folder, const std::string& name,
-                              std::span<const std::uint8_t> bytes) {
+                              std::span<const std::uint8_t> bytes, Durability durability) {
   const std::string path = UserDataDirectory() + folder + "/" + name;
   if (folder.empty() || folder.find('/') != std::string::npos)
     throw WriteError::FromErrno(path, EINVAL);
@@ -113,7 +113,7 @@ std::string WriteUserDataFile(const std::string& folder, const std::string& name
     throw FolderFailure(path, errno, make_error);
   const Closer program_fd{OpenOwnFolder(base_fd.fd, kProgramFolder, path)};
   const Closer folder_fd{OpenOwnFolder(program_fd.fd, folder.c_str(), path)};
-  WriteFileAtomicallyIn(folder_fd.fd, name, bytes, path, Durability::Synced);
+  WriteFileAtomicallyIn(folder_fd.fd, name, bytes, path, durability);
   return path;
 }
 
