@@ -558,6 +558,24 @@ void TFGra::SaveOnClose() {
   if (isVisible()) {
     Guarded(this, [this] { m_game->SaveOnExit(); });
   }
+  // Whatever the program still does on its way out (a question left open answers No) leaves
+  // the play-through kept as it is now.
+  m_game->SetAutosave(false);
+}
+
+void TFGra::CloseAsAsked() {
+  if (QApplication::activeModalWidget() != nullptr) {
+    // A dialog may stand in the middle of a command (a move's error box): the autosave keeps
+    // the play-through as the last finished command left it, never half a move.
+    m_game->SetAutosave(false);
+  } else {
+    SaveOnClose();
+  }
+  // Unlike quit, which a question box that cannot be closed would refuse, exit ends every
+  // event loop, the dialogs' too; a question asked before the program's own loop runs (the
+  // offer to go on) is left that way, and the loop, once it runs, ends at once.
+  QCoreApplication::exit(0);
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 void TFGra::OfferAutosave() {
@@ -749,6 +767,10 @@ void TFGra::ShowAbout() {
 }
 
 void TFGra::ReportMediaFailure(const std::string& message) {
+  ReportError(this, message);
+}
+
+void TFGra::ReportAutosaveFailure(const std::string& message) {
   ReportError(this, message);
 }
 
