@@ -23,6 +23,7 @@
 #include "app/error_guard.h"
 #include "app/help_window.h"
 #include "app/image_button.h"
+#include "app/inventory_item.h"
 #include "app/item_icon.h"
 #include "app/long_lines.h"
 #include "app/menu_look.h"
@@ -76,6 +77,10 @@ constexpr ButtonKey kButtonKeys[] = {
     {ActionPage::Koniec, Qt::Key_Enter, Control::BEnd},
 };
 
+// Rows of the inventory laid out at a time: a few screens' worth, so that thousands of rows
+// are laid out between the player's events instead of in one pause.
+constexpr int kInventoryLayoutBatch = 200;
+
 QString FromWin1250(const std::string& text) {
   return QString::fromStdString(formats::Win1250ToUtf8(text));
 }
@@ -83,16 +88,6 @@ QString FromWin1250(const std::string& text) {
 // A game's text for a label, a box or the caption: cut where no screen could show more.
 QString ShortFromWin1250(const std::string& text) {
   return ShortText(FromWin1250(text.substr(0, kMaxShortText)));
-}
-
-// A game's text as a tooltip shows it: the same characters, never markup. Tooltips take any
-// text that looks like HTML for rich text (which loads the files its <img> tags name), so
-// such a text goes in escaped, on one line as a plain tooltip keeps it; others go as they are.
-QString PlainToolTip(const QString& text) {
-  if (!Qt::mightBeRichText(text)) {
-    return text;
-  }
-  return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 QLabel* MakeLabel(QWidget* parent, bool transparent) {
@@ -290,6 +285,8 @@ void TFGra::CreateControls() {
   LP->setResizeMode(QListView::Adjust);
   LP->setWrapping(true);
   LP->setWordWrap(true);
+  LP->setLayoutMode(QListView::Batched);
+  LP->setBatchSize(kInventoryLayoutBatch);
   LP->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LP->setFocusPolicy(Qt::NoFocus);
   Place(Control::LP, LP);
@@ -377,6 +374,7 @@ void TFGra::ConnectButtons() {
 bool TFGra::FormCreate(const std::vector<std::string>& arguments) {
   Rys->setCurrentWidget(Nic);
   m_item_placeholder = ItemPlaceholderBitmap();
+  m_item_placeholder_icon = PlaceholderIcon(m_item_placeholder);
   if (arguments.empty()) {
     return true;
   }
@@ -685,17 +683,12 @@ void TFGra::ClearInventory() {
 
 void TFGra::AddInventoryEntry(const std::string& caption, const std::string& icon_path,
                               const std::string& description) {
-  ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder));
-  auto* item = new QListWidgetItem(m_zoom->ItemIcon(ImList.back()), ShortFromWin1250(caption));
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setData(Qt::UserRole, ShortFromWin1250(description));
-  if (!description.empty()) {
-    // The item's description, for the mouse and for screen readers.
-    item->setToolTip(PlainToolTip(ShortFromWin1250(description)));
-    item->setData(Qt::AccessibleDescriptionRole, ShortFromWin1250(description));
-  }
-  item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));
-  LP->addItem(item);
+  // Items without an icon of their own share the one placeholder picture and icon.
+  ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder_icon));
+  // The description is a tooltip for the mouse and a description for screen readers.
+  LP->addItem(new InventoryItem(m_zoom->ItemIcon(ImList.back()), ShortFromWin1250(caption),
+                                ShortFromWin1250(description),
+                                static_cast<int>(ImList.size() - 1)));
 }
 
 void TFGra::RemoveInventoryEntry(int index) {

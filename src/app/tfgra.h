@@ -280,6 +280,7 @@ class TFGra : public QWidget, public engine::Stage {
   HelpWindow* m_help = nullptr;
   bool m_trace_state = false;
   QImage m_item_placeholder;
+  QImage m_item_placeholder_icon;  // made once from it, shared by every item without an icon
   bool m_told_sound_off = false;
   std::unique_ptr<WindowZoom> m_zoom;
   int m_zoom_percent = 100;
