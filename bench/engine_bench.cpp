@@ -1,6 +1,7 @@
 // The scene engine alone, with the tests' recording stage: `Dalej` on a text-only node, on a
-// chain of 100 item nodes that pass the player straight on, and one move. Goal: under 20 us
-// for a text node.
+// chain of 100 item nodes that pass the player straight on, and one move, also with the
+// play-through kept in its autosave after it (as the player keeps it), and the autosave's write
+// synced and not. Goal: under 20 us for a text node.
 //
 //   engine_bench [benchmark flags]
 
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -16,7 +18,9 @@
 
 #include "engine/game.h"
 #include "engine/recording_stage.h"
+#include "engine/save_file.h"
 #include "formats/cipher.h"
+#include "platform/user_data.h"
 #include "resources/default_skin.h"
 
 namespace {
@@ -47,11 +51,22 @@ std::string GameScript() {
   return s;
 }
 
-// One loaded game for all benchmarks, with the stage it shows on.
+// One loaded game for all benchmarks, with the stage it shows on; with `autosave`, the
+// play-through is kept in a data folder of its own.
 struct Fixture {
   RecordingStage stage;
   Game game;
-  Fixture() : game(stage, DefaultSkin()) {
+  explicit Fixture(bool autosave = false) : game(stage, DefaultSkin()) {
+    if (autosave) {
+      char folder[] = "/tmp/tw-engine-bench-data-XXXXXX";
+      if (::mkdtemp(folder) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+      }
+      ::setenv("XDG_DATA_HOME", folder, 1);
+      data_folder = folder;
+      game.SetAutosave(true);
+    }
     char path[] = "/tmp/tw-engine-bench-XXXXXX.mud";
     const int fd = mkstemps(path, 4);
     if (fd < 0) {
@@ -70,6 +85,14 @@ struct Fixture {
     game.Load(path);
     std::remove(path);
   }
+  ~Fixture() {
+    if (!data_folder.empty())
+      std::filesystem::remove_all(data_folder);
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+
+  std::string data_folder;  // where the autosave goes, removed at the end
   static std::vector<std::uint8_t> DefaultSkin() {
     const auto skin = tw::DefaultSkinArchive();
     return std::vector<std::uint8_t>(skin.begin(), skin.end());
@@ -78,6 +101,11 @@ struct Fixture {
 
 Fixture& TheFixture() {
   static Fixture fixture;
+  return fixture;
+}
+
+Fixture& KeptFixture() {
+  static Fixture fixture(/*autosave=*/true);
   return fixture;
 }
 
@@ -113,12 +141,48 @@ void BM_MoveToTextNode(benchmark::State& state) {
   }
 }
 
+// The same move with the play-through kept in its autosave: written to a new file and renamed
+// into place after every move, synced at most every few seconds.
+void BM_MoveKeptInAutosave(benchmark::State& state) {
+  Fixture& f = KeptFixture();
+  f.game.Dalej("Tekst");
+  for (auto _ : state) {
+    f.stage.Clear();
+    f.game.b1Click();
+    benchmark::DoNotOptimize(f.stage.calls.data());
+  }
+  if (!std::filesystem::exists(f.game.SaveSlotPath(Game::SaveSlot::kAutosave)))
+    state.SkipWithError("the play-through was not kept");
+}
+
+// The autosave's file alone, written as the move above writes it: 0 left to the system's
+// cache, 1 synced to the disk, as every move would write it without the interval.
+void BM_AutosaveWrite(benchmark::State& state) {
+  Fixture& f = KeptFixture();
+  const std::string text = tw::engine::SaveFileText(f.game.Snapshot());
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  const auto durability =
+      state.range(0) != 0 ? tw::platform::Durability::Synced : tw::platform::Durability::Buffered;
+  for (auto _ : state)
+    tw::platform::WriteUserDataFile("saves", "bench.autosave", bytes, durability);
+}
+
 BENCHMARK(BM_DalejTextNode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_DalejItemChain100)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_MoveToTextNode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_MoveKeptInAutosave)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_AutosaveWrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // Keeps the medians, to print the goal line after the table.
 class MedianReporter : public benchmark::ConsoleReporter {

@@ -50,6 +50,7 @@ class NullStage : public tw::engine::Stage {
   std::string ChooseGameFile() override { return {}; }
   void ApplySkin(const tw::formats::TMemIniFile&) override {}
   void ReportMediaFailure(const std::string&) override {}
+  void ReportAutosaveFailure(const std::string&) override {}
 };
 
 void BM_LoadItemChain(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <filesystem>
 #include <memory>
@@ -137,9 +138,26 @@ BENCHMARK(BM_LoadItemChainInWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The CPU time of this thread so far, in milliseconds.
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Runs the events until the inventory list has laid out its last row: the list lays out a
+// long inventory in slices between events.
+void LayOutEveryRow(const tw::app::TFGra& window) {
+  const QListWidgetItem* last = window.LP->item(window.LP->count() - 1);
+  while (last != nullptr && window.LP->visualItemRect(last).isEmpty())
+    QApplication::processEvents();
+}
+
 // A save of that whole inventory restored in the main window: the save read and checked, the
-// inventory's rows rebuilt and, once the command has ended, laid out and described for screen
-// readers.
+// inventory's rows rebuilt and, once the command has ended, the events after it (the rows'
+// first slice laid out, the description for screen readers): the time until the window
+// answers again. The list lays the other rows out in slices between events; the CPU they take
+// until the last row has its place is `layout_cpu_ms`.
 void BM_RestoreItemChainInWindow(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   char pattern[] = "/tmp/tw-window-bench-XXXXXX";
@@ -152,10 +170,18 @@ void BM_RestoreItemChainInWindow(benchmark::State& state) {
   window->GameSession().Load(path);
   QApplication::processEvents();
   window->GameSession().SaveGame();
+  double layout_milliseconds = 0;
   for (auto _ : state) {
     window->GameSession().RestoreGame();
     QApplication::processEvents();
+    state.PauseTiming();
+    const double start = ThreadCpuMilliseconds();
+    LayOutEveryRow(*window);
+    layout_milliseconds += ThreadCpuMilliseconds() - start;
+    state.ResumeTiming();
   }
+  state.counters["layout_cpu_ms"] =
+      benchmark::Counter(layout_milliseconds / static_cast<double>(state.iterations()));
   if (window->LP->count() != items)
     state.SkipWithError("the save was not restored");
   std::filesystem::current_path(before);
@@ -177,6 +203,7 @@ void BM_InventoryEntries(benchmark::State& state) {
       window->AddInventoryEntry("Item" + std::to_string(i), "", "");
     window->LP->repaint();
     QApplication::processEvents();
+    LayOutEveryRow(*window);
   }
   state.counters["items"] = items;
 }

@@ -14,6 +14,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "app/close_on_signals.h"
 #include "app/dialogs.h"
 #include "app/help_window.h"
 #include "app/screenshot.h"
@@ -170,6 +171,7 @@ void Startup::ShowFirstWindow() {
 
 void Startup::KeepPlayThroughs() {
   m_fgra->GameSession().SetAutosave(true);
+  m_close_on_signals = std::make_unique<CloseOnSignals>([this] { m_fgra->CloseAsAsked(); });
   if (m_main_window_first) {
     m_fgra->OfferAutosave();
   }

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tw::app {
 
+class CloseOnSignals;
 class HelpWindow;
 class TFAbout;
 class TFAutor;
@@ -53,7 +54,8 @@ class Startup {
   // a folder) and no game was found for it, says so on standard error and, once the welcome
   // window is up, in a warning box over it (through RunModal).
   void ShowFirstWindow();
-  // From now on the play-through is kept when the program closes during a game, and opening
+  // From now on the play-through is kept after every move and when the program closes during
+  // a game, also when it is asked to end by a signal (logout, shutdown, Ctrl+C), and opening
   // that game again asks whether to go on from there: at once for the game of the command
   // line when the main window came first. The program does this after ShowFirstWindow, so
   // that the question stands over the game; screenshot runs do not.
@@ -78,6 +80,7 @@ class Startup {
   std::unique_ptr<TFAutor> m_fautor;
   std::unique_ptr<TFAbout> m_fabout;
   std::unique_ptr<HelpWindow> m_fhelp;
+  std::unique_ptr<CloseOnSignals> m_close_on_signals;  // goes first, before the windows
 };
 
 // Once `window` has been painted for the first time and its picture handed to the screen,

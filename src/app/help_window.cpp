@@ -78,9 +78,11 @@ QString HelpWindow::GuideHtml() {
   html += QStringLiteral("<h3>Klawisze</h3>") + Table(KeyTable());
   html += QStringLiteral("<h3>Zapis gry</h3><p>") +
           Escaped(
-              "Zamknięcie programu w trakcie gry zapamiętuje ją. Gdy otworzysz tę samą grę "
-              "następnym razem, program zapyta, czy wrócić tam, gdzie skończyłeś. Ten zapis "
-              "nie zastępuje zapisu spod F5. Zapisy leżą w folderze "
+              "Gra zapamiętuje się po każdym ruchu, więc nic nie ginie, nawet gdy program "
+              "zostanie zamknięty, przerwany albo wyłączony razem z komputerem. Gdy otworzysz "
+              "tę samą grę następnym razem, program zapyta, czy wrócić tam, gdzie skończyłeś. "
+              "Tak samo pamięta grę, którą opuścisz, otwierając inną albo kończąc ją z menu. "
+              "Ten zapis nie zastępuje zapisu spod F5. Zapisy leżą w folderze "
               "~/.local/share/talewright/saves (albo $XDG_DATA_HOME/talewright/saves).") +
           QStringLiteral("</p>");
   html += QStringLiteral("<h3>Polecenia menu</h3><p>") +

@@ -18,16 +18,16 @@ QImage PlaceholderIcon(const QImage& bitmap) {
   return skin::WithTransparentColour(bitmap, qRgb(255, 255, 255));
 }
 
-QImage LoadItemIcon(const std::string& path, const QImage& placeholder) {
+QImage LoadItemIcon(const std::string& path, const QImage& placeholder_icon) {
   if (path.empty()) {
-    return PlaceholderIcon(placeholder);
+    return placeholder_icon;
   }
   // Read as every media file is (never blocking, within its size limit), then decoded from
   // memory.
   const platform::RegularFileRead read =
       platform::TryReadRegularFile(path, media::kMaxMediaFileBytes);
   if (read.problem != platform::ReadProblem::None) {
-    return PlaceholderIcon(placeholder);
+    return placeholder_icon;
   }
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(read.bytes.data()),
                                              static_cast<qsizetype>(read.bytes.size()));
@@ -38,7 +38,7 @@ QImage LoadItemIcon(const std::string& path, const QImage& placeholder) {
   reader.setDecideFormatFromContent(false);
   QImage icon = reader.read();
   if (icon.isNull()) {
-    return PlaceholderIcon(placeholder);
+    return placeholder_icon;
   }
   icon = icon.convertToFormat(QImage::Format_ARGB32);
   if (icon.size() != QSize(kItemIconSize, kItemIconSize)) {

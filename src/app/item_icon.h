@@ -13,7 +13,8 @@ QImage ItemPlaceholderBitmap();
 QImage PlaceholderIcon(const QImage& bitmap);
 
 // The inventory icon for `path`: the Windows icon file at that path, fitted into 32 x 32, or
-// PlaceholderIcon(placeholder) when the path is empty, missing or no icon. Never throws.
-QImage LoadItemIcon(const std::string& path, const QImage& placeholder);
+// a shared copy of `placeholder_icon` (a PlaceholderIcon) when the path is empty, missing or
+// no icon. Never throws.
+QImage LoadItemIcon(const std::string& path, const QImage& placeholder_icon);
 
 }  // namespace tw::app

@@ -23,6 +23,7 @@
 #include "app/error_guard.h"
 #include "app/help_window.h"
 #include "app/image_button.h"
+#include "app/inventory_item.h"
 #include "app/item_icon.h"
 #include "app/long_lines.h"
 #include "app/menu_look.h"
@@ -74,6 +75,10 @@ constexpr ButtonKey kButtonKeys[] = {
     {ActionPage::Koniec, Qt::Key_Enter, Control::EndButton},
 };
 
+// Rows of the inventory laid out at a time: a few screens' worth, so that thousands of rows
+// are laid out between the player's events instead of in one pause.
+constexpr int kInventoryLayoutBatch = 200;
+
 QString FromWin1250(const std::string& text) {
   return QString::fromStdString(formats::Win1250ToUtf8(text));
 }
@@ -81,16 +86,6 @@ QString FromWin1250(const std::string& text) {
 // A game's text for a label, a box or the caption: cut where no screen could show more.
 QString ShortFromWin1250(const std::string& text) {
   return ShortText(FromWin1250(text.substr(0, kMaxShortText)));
-}
-
-// A game's text as a tooltip shows it: the same characters, never markup. Tooltips take any
-// text that looks like HTML for rich text (which loads the files its <img> tags name), so
-// such a text goes in escaped, on one line as a plain tooltip keeps it; others go as they are.
-QString PlainToolTip(const QString& text) {
-  if (!Qt::mightBeRichText(text)) {
-    return text;
-  }
-  return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 QLabel* MakeLabel(QWidget* parent, bool transparent) {
@@ -289,6 +284,8 @@ void TFGra::CreateControls() {
   LP->setResizeMode(QListView::Adjust);
   LP->setWrapping(true);
   LP->setWordWrap(true);
+  LP->setLayoutMode(QListView::Batched);
+  LP->setBatchSize(kInventoryLayoutBatch);
   LP->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LP->setFocusPolicy(Qt::NoFocus);
   Place(Control::Inventory, LP);
@@ -375,6 +372,7 @@ void TFGra::ConnectButtons() {
 bool TFGra::FormCreate(const std::vector<std::string>& arguments) {
   Rys->setCurrentWidget(Nic);
   m_item_placeholder = ItemPlaceholderBitmap();
+  m_item_placeholder_icon = PlaceholderIcon(m_item_placeholder);
   if (arguments.empty()) {
     return true;
   }
@@ -556,6 +554,24 @@ void TFGra::SaveOnClose() {
   if (isVisible()) {
     Guarded(this, [this] { m_game->SaveOnExit(); });
   }
+  // Whatever the program still does on its way out (a question left open answers No) leaves
+  // the play-through kept as it is now.
+  m_game->SetAutosave(false);
+}
+
+void TFGra::CloseAsAsked() {
+  if (QApplication::activeModalWidget() != nullptr) {
+    // A dialog may stand in the middle of a command (a move's error box): the autosave keeps
+    // the play-through as the last finished command left it, never half a move.
+    m_game->SetAutosave(false);
+  } else {
+    SaveOnClose();
+  }
+  // Unlike quit, which a question box that cannot be closed would refuse, exit ends every
+  // event loop, the dialogs' too; a question asked before the program's own loop runs (the
+  // offer to go on) is left that way, and the loop, once it runs, ends at once.
+  QCoreApplication::exit(0);
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 void TFGra::OfferAutosave() {
@@ -665,17 +681,12 @@ void TFGra::ClearInventory() {
 
 void TFGra::AddInventoryEntry(const std::string& caption, const std::string& icon_path,
                               const std::string& description) {
-  ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder));
-  auto* item = new QListWidgetItem(m_zoom->ItemIcon(ImList.back()), ShortFromWin1250(caption));
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setData(Qt::UserRole, ShortFromWin1250(description));
-  if (!description.empty()) {
-    // The item's description, for the mouse and for screen readers.
-    item->setToolTip(PlainToolTip(ShortFromWin1250(description)));
-    item->setData(Qt::AccessibleDescriptionRole, ShortFromWin1250(description));
-  }
-  item->setData(Qt::UserRole + 1, static_cast<int>(ImList.size() - 1));
-  LP->addItem(item);
+  // Items without an icon of their own share the one placeholder picture and icon.
+  ImList.push_back(LoadItemIcon(icon_path, m_item_placeholder_icon));
+  // The description is a tooltip for the mouse and a description for screen readers.
+  LP->addItem(new InventoryItem(m_zoom->ItemIcon(ImList.back()), ShortFromWin1250(caption),
+                                ShortFromWin1250(description),
+                                static_cast<int>(ImList.size() - 1)));
 }
 
 void TFGra::RemoveInventoryEntry(int index) {
@@ -747,6 +758,10 @@ void TFGra::ShowAbout() {
 }
 
 void TFGra::ReportMediaFailure(const std::string& message) {
+  ReportError(this, message);
+}
+
+void TFGra::ReportAutosaveFailure(const std::string& message) {
   ReportError(this, message);
 }
 

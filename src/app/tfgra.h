@@ -179,10 +179,14 @@ class TFGra : public QWidget, public engine::Stage {
   const WindowZoom& Zoom() const { return *m_zoom; }
 
   // Keeping a play-through (the game's own rules: tw::engine::Game). Closing this window while
-  // it is shown saves the play-through when the game keeps autosaves; OfferAutosave asks, on
-  // opening, whether to go on from such a save. Failures are reported by the error guard.
+  // it is shown saves the play-through when the game keeps autosaves, which then stay as they
+  // are while the program ends; OfferAutosave asks, on opening, whether to go on from such a
+  // save. Failures are reported by the error guard.
   void SaveOnClose();
   void OfferAutosave();
+  // The program is asked to end from outside (logout, shutdown, Ctrl+C): it ends as the close
+  // button ends it, also while a dialog is open, which then closes unanswered.
+  void CloseAsAsked();
 
   // --- The stage (texts are Windows-1250 bytes).
   void SetText(const std::vector<std::string>& lines) override;
@@ -216,6 +220,8 @@ class TFGra : public QWidget, public engine::Stage {
   void ApplySkin(const formats::TMemIniFile& skin) override;
   // The error guard's box, shown while the node goes on.
   void ReportMediaFailure(const std::string& message) override;
+  // The error guard's box, once, while the game goes on.
+  void ReportAutosaveFailure(const std::string& message) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -279,6 +285,7 @@ class TFGra : public QWidget, public engine::Stage {
   HelpWindow* m_help = nullptr;
   bool m_trace_state = false;
   QImage m_item_placeholder;
+  QImage m_item_placeholder_icon;  // made once from it, shared by every item without an icon
   bool m_told_sound_off = false;
   std::unique_ptr<WindowZoom> m_zoom;
   int m_zoom_percent = 100;

@@ -20,11 +20,14 @@
 namespace tw::app {
 namespace {
 
-constexpr int kClientWidth = 218;
+// Wider than the original's 218 pixels: a window manager's title bar as wide as that (openbox's
+// stock theme, with its icon and three buttons) cuts the title to "Talewrig… Reader", and
+// no window hint takes its buttons away. The buttons stay centred, the look otherwise the same.
+constexpr int kClientWidth = 240;
 constexpr int kClientHeight = 152;
 constexpr int kFontHeight = 11;
-constexpr int kButtonLeft = 32;
 constexpr int kButtonWidth = 153;
+constexpr int kButtonLeft = (kClientWidth - kButtonWidth) / 2;
 constexpr int kButtonHeight = 25;
 
 QPushButton* PictureButton(QWidget* parent, int top, const QString& text, const QImage& picture) {

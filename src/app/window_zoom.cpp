@@ -103,11 +103,19 @@ QRect WindowZoom::ContentRect() const {
 }
 
 QIcon WindowZoom::ItemIcon(const QImage& picture) const {
-  if (m_percent == kNoZoom || picture.isNull()) {
-    return QIcon(QPixmap::fromImage(picture));
+  // Rows of one picture (the placeholder of every item without an icon) share one icon.
+  if (picture.cacheKey() == m_last_item_picture && m_percent == m_last_item_percent) {
+    return m_last_item_icon;
   }
-  return QIcon(QPixmap::fromImage(picture.scaled(Zoomed(picture.size(), m_percent),
-                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  m_last_item_picture = picture.cacheKey();
+  m_last_item_percent = m_percent;
+  if (m_percent == kNoZoom || picture.isNull()) {
+    m_last_item_icon = QIcon(QPixmap::fromImage(picture));
+  } else {
+    m_last_item_icon = QIcon(QPixmap::fromImage(picture.scaled(
+        Zoomed(picture.size(), m_percent), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  }
+  return m_last_item_icon;
 }
 
 void WindowZoom::ApplyFonts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QMargins>
 #include <QPixmap>
@@ -45,7 +46,8 @@ class WindowZoom {
   // Where the skin's content lies in the window: the whole window, or the full-screen area.
   QRect ContentRect() const;
 
-  // The icon of an inventory item with `picture`, at the zoom.
+  // The icon of an inventory item with `picture`, at the zoom; the same icon again for the
+  // same picture (its QImage::cacheKey) at the same zoom.
   QIcon ItemIcon(const QImage& picture) const;
 
  private:
@@ -74,6 +76,10 @@ class WindowZoom {
   bool m_picture_stack_fills_frame = false;
   bool m_applied = false;
   QRect m_content;
+  // The last item icon made, for the picture and zoom it was made for.
+  mutable qint64 m_last_item_picture = -1;
+  mutable int m_last_item_percent = 0;
+  mutable QIcon m_last_item_icon;
 };
 
 }  // namespace tw::app

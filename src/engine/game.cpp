@@ -55,27 +55,42 @@ std::string Game::FindGameFile(const std::string& given_path) const {
 }
 
 void Game::Load(const std::string& given_path) {
+  LoadGame(given_path, /*keep_moves=*/false);
+}
+
+void Game::LoadGame(const std::string& given_path, bool keep_moves) {
   // 2. Find the file; found nowhere, the load ends silently, having only emptied the
   // inventory (step 1).
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
-    ForgetMoves();
+    if (!keep_moves)
+      ForgetMoves();
     return;
   }
   // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
   // game, fails here and the running game goes on exactly as it was.
-  StartGame(path, ReadGameFile(path));
+  StartGame(path, ReadGameFile(path), keep_moves);
 }
 
-void Game::StartGame(const std::string& path, GameFileContents new_game) {
-  // 1. Empty the inventory. A new play-through starts: the moves of the last one are
-  // forgotten.
+void Game::StartGame(const std::string& path, GameFileContents new_game, bool keep_moves) {
+  if (!keep_moves)
+    ForgetMoves();
+  const bool another_game = new_game.sha256 != m_game_sha256;
+  OpenGameFile(path, std::move(new_game));
+  // 17. The first node.
+  ShowStart(another_game);
+}
+
+void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
+  // 1. Empty the inventory. A new play-through starts.
   ClearInventory();
-  ForgetMoves();
   m_played = false;
-  // Named before the current directory moves, as one absolute name for one file.
+  m_play_through_open = true;
+  // Named before the current directory moves, as one absolute name for one file, and as found,
+  // so that it can be read again from anywhere.
   const std::string game_file = platform::CanonicalPath(path);
+  std::string found_path = path.starts_with('/') ? path : platform::CurrentDirectory() + path;
 
   // 3. The file's directory becomes the current directory.
   if (std::string directory = DirectoryPart(path); !directory.empty()) {
@@ -86,10 +101,10 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
   m_stage.ApplySkin(m_skin_model);
 
   // 9-10. The new game.
-  const bool another_game = new_game.sha256 != m_game_sha256;
   m_game_model = std::move(new_game.model);
   m_game_file = game_file;
   m_game_sha256 = std::move(new_game.sha256);
+  m_game_found_path = std::move(found_path);
 
   // 11. The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
@@ -124,9 +139,6 @@ void Game::StartGame(const std::string& path, GameFileContents new_game) {
   // 16. Readme in the game's directory (the game model's file name is always empty).
   m_stage.SetReadmeEnabled(
       platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
-
-  // 17. The first node.
-  ShowStart(another_game);
 }
 
 void Game::ShowStart(bool another_game) {
@@ -220,6 +232,11 @@ void Game::BitBtn1Click() {
   const std::string previous_path = m_game_path;
   const std::string previous_base = m_game_path_base;
   SetGamePath(chosen);
+  const std::string chosen_base = m_game_path_base;
+  const auto put_back = [&] {
+    m_game_path = previous_path;
+    m_game_path_base = previous_base;
+  };
   std::string path;
   GameFileContents new_game;
   try {
@@ -228,23 +245,30 @@ void Game::BitBtn1Click() {
       throw tw::Error("Cannot open file " + chosen);
     new_game = ReadGameFile(path);
   } catch (...) {
-    m_game_path = previous_path;
-    m_game_path_base = previous_base;
+    put_back();
     throw;
   }
-  StartGame(path, std::move(new_game));
+  // The play-through left keeps the game path it was loaded by.
+  put_back();
+  LeavePlayThrough([&] {
+    m_game_path = chosen;
+    m_game_path_base = chosen_base;
+    StartGame(path, std::move(new_game), /*keep_moves=*/true);
+  });
   m_stage.SetMainWindowVisible(true);
   m_stage.SetWelcomeVisible(false);
   OfferAutosave();
 }
 
 void Game::Zagrajponownie1Click() {
-  Load(m_game_path);
+  LeavePlayThrough([&] { LoadGame(m_game_path, /*keep_moves=*/true); });
 }
 
 void Game::Koniecgry1Click() {
-  // The play-through is over: its moves can no longer be undone.
+  // The play-through is over: its moves can no longer be undone, nor can an open return to it.
+  // Its autosave stays, to be offered when the game is opened again.
   ForgetMoves();
+  m_play_through_open = false;
   try {
     m_stage.StopMusic();
   } catch (const std::exception&) {
@@ -275,11 +299,12 @@ void Game::Button2Click() {
                             std::to_string(m_maximum) + std::string(texts::kScorePossible));
   }
   std::string title = m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle);
-  if (m_stage.AskYesNo(std::string(texts::kReplayQuestion) + title +
-                       std::string(texts::kReplayQuestionEnd))) {
+  const bool again = m_stage.AskYesNo(std::string(texts::kReplayQuestion) + title +
+                                      std::string(texts::kReplayQuestionEnd));
+  EndPlayThrough();
+  if (again) {
     Load(m_game_path);
   } else {
-    ForgetMoves();
     m_stage.SetWelcomeVisible(true);
     m_stage.SetMainWindowVisible(false);
   }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <set>
@@ -17,6 +19,7 @@
 #include "engine/play_state.h"
 #include "engine/stage.h"
 #include "formats/mem_ini_file.h"
+#include "platform/files.h"
 
 namespace tw::engine {
 
@@ -37,7 +40,8 @@ class Game {
   // The loader, in its seventeen steps. Every caller passes the game path. The file is read,
   // deciphered and parsed first: when that fails (it throws), nothing of the running session
   // has changed. A file found nowhere only empties the inventory. A music file that fails is
-  // reported through the stage and the load goes on.
+  // reported through the stage and the load goes on. A new play-through starts: Undo forgets
+  // the moves before it.
   void Load(const std::string& path);
   // Shows node `name`; a name that names no node changes nothing. A picture, animation or
   // sound that fails is reported through the stage and the node is still shown whole.
@@ -57,10 +61,12 @@ class Game {
 
   // Menu commands.
   // Open: the dialog, then the load and the main window shown. A chosen file that is not
-  // there or does not load throws with nothing of the running game changed.
+  // there or does not load throws with nothing of the running game changed. The play-through
+  // left is kept for Undo, which reopens its game.
   void BitBtn1Click();
-  void Zagrajponownie1Click();  // replay
-  void Koniecgry1Click();       // end game
+  // Replay: the game loaded again from its start; the play-through left is kept for Undo.
+  void Zagrajponownie1Click();
+  void Koniecgry1Click();  // end game
   void ReadmeClick();
   void AutorClick();
   void Oprogramie1Click();
@@ -78,25 +84,32 @@ class Game {
   // the slot the banner says so. A save that is damaged, belongs to another game or was made
   // from a game file that has changed since throws its Polish message with nothing changed.
   void RestoreGame(const std::string& path = "");
-  // Steps back over the last move (or restore): the place, score and inventory before it (and
-  // the maximum before a restore), shown as RestoreGame shows them; the banner says "Cofnięto
-  // ruch", or that there is no move to undo. The moves since the play-through's start are
-  // kept, the oldest dropped past kMaxUndoSteps steps or kMaxUndoBytes; a load (open, replay)
-  // and the end of a play-through forget them.
+  // Steps back over the last move, restore, replay or open: the place, score and inventory
+  // before it (and the maximum before a restore), shown as RestoreGame shows them; the banner
+  // says "Cofnięto ruch", or that there is no move to undo. Over an open (or a replay that
+  // found the game's file changed) the game left is opened again, with its skin and music,
+  // when its file still holds the same bytes; when it has gone or changed, its Polish message
+  // is thrown with nothing changed. The steps are kept across replays and opens, the oldest
+  // dropped past kMaxUndoSteps steps or kMaxUndoBytes; Load and the end of a play-through
+  // forget them.
   void Undo();
   // How many moves Undo can step back over.
   std::size_t UndoDepth() const { return m_undo.size(); }
 
-  // Whether closing the program saves the play-through, to be offered when the game is opened
-  // again (the player's program does; the tool in a terminal does; scripts and tests do not).
+  // Whether the play-through is kept in the game's autosave slot after every move, restore and
+  // undo, to be offered when the game is opened again (the player's program does; the tool in
+  // a terminal does; scripts and tests do not). Turned off, the slot is left as it stands:
+  // neither written nor removed.
   void SetAutosave(bool enabled) { m_autosave = enabled; }
-  // Closing during a game: saves the play-through into the game's autosave slot, unless
-  // nothing has happened since the game was loaded. Throws when it cannot be written.
+  // Closing during a game: saves the play-through into the game's autosave slot, synced,
+  // unless nothing has happened since the game was loaded. Throws when it cannot be written,
+  // unless keeping the play-through has failed already and been reported.
   void SaveOnExit();
   // Opening a game: when its autosave slot holds a play-through, asks whether to go on from
   // there and, on Yes, restores it as the start of this play-through (Undo does not step back
-  // over it). The slot is emptied either way. An autosave that cannot be used is removed and
-  // its message thrown, without a question.
+  // over it, only over what came before the open) and leaves it in the slot; on No the slot
+  // is emptied. An autosave that cannot be used is removed and its message thrown, without a
+  // question.
   void OfferAutosave();
 
   // The two save slots of the loaded game.
@@ -151,14 +164,26 @@ class Game {
     std::int32_t maximum = 0;
     bool score_report = false;
   };
-  // What Undo needs to step back over one move or restore: the scene before it and how the
-  // inventory changed. A move only ever uses up one entry and then appends, so it keeps the
-  // entry it used up and the count of entries it kept; a restore keeps what it replaced.
+  // The game that a replay or an open left: its file and the game path it was loaded by, so
+  // that Undo can load it again, and whether anything had happened in its play-through.
+  struct LeftGame {
+    std::string found_path;  // the file as the load found it, absolute
+    std::string game_file;   // GameFile()
+    std::string sha256;      // GameSha256()
+    std::string game_path;
+    std::string game_path_base;
+    bool played = false;
+  };
+  // What Undo needs to step back over one move, restore, replay or open: the scene before it
+  // and how the inventory changed. A move only ever uses up one entry and then appends, so it
+  // keeps the entry it used up and the count of entries it kept; a restore keeps what it
+  // replaced, and a replay or an open also the game it left.
   struct UndoStep {
     SceneIds scene;
     std::size_t kept_entries = 0;
     std::optional<std::pair<std::size_t, InventoryEntry>> used_up;
     std::optional<RestoredState> restored;
+    std::optional<LeftGame> left_game;
     std::size_t bytes = 0;  // what the step holds, for the undo list's bound
   };
   SceneIds KeptScene() const { return {m_current_node, m_shown_node, m_page_node, m_score}; }
@@ -167,6 +192,24 @@ class Game {
   void KeepUndoStep(UndoStep step);
   // Forgets the moves that Undo could step back over, and the node names that only they named.
   void ForgetMoves();
+  // Forgets the node names that neither the scene nor an undo step names any longer.
+  void ForgetUnusedNames();
+  // Runs `load` (a replay or an open), keeping for Undo the play-through it leaves when the load
+  // changed anything, also when it fails halfway.
+  void LeavePlayThrough(const std::function<void()>& load);
+  // Undo's half of a step that left a game: when `left` is not the game loaded now, checks its
+  // file and opens it again (without showing its Start); throws the Polish message of a file
+  // gone or changed with nothing changed. Returns whether it opened the game again; a failure
+  // once the game is being opened is returned in `failure`.
+  bool ReturnToGame(const LeftGame& left, std::exception_ptr& failure);
+  // Keeps the play-through in its autosave slot after a command that changed it, when
+  // autosaves are on and something has happened since the load. The file is synced at most
+  // every kAutosaveSyncInterval. A failure is reported through the stage, once until a write
+  // succeeds again; never throws.
+  void KeepPlayThrough();
+  // The play-through has ended (the end button answered): its moves are forgotten and its
+  // autosave, which would only offer the end again, is removed.
+  void EndPlayThrough();
   // A game file as read: its model and the digest of its bytes.
   struct GameFileContents {
     formats::TMemIniFile model;
@@ -197,8 +240,8 @@ class Game {
   std::optional<PlaySnapshot> ReadSave(const std::string& path, bool missing_is_none) const;
   // Shows `saved` in place of the running play-through.
   void ApplySnapshot(const PlaySnapshot& saved);
-  // Writes the play-through into `slot`.
-  void WriteSave(SaveSlot slot);
+  // Writes the play-through into `slot`; throws platform::WriteError when it cannot.
+  void WriteSave(SaveSlot slot, platform::Durability durability = platform::Durability::Synced);
   // Adds the item `name` defined in "@Items" to the inventory, with its banner.
   void AddItem(const std::string& name);
   // Shows node `name` as Dalej describes. Returns true, with its `Jump` in `next`, when it is
@@ -212,9 +255,13 @@ class Game {
   void LoadSkin(const std::string& path);
   // Empties the inventory and the stage's list.
   void ClearInventory();
+  // Load, which forgets the moves before unless `keep_moves` (a replay keeps them for Undo).
+  void LoadGame(const std::string& given_path, bool keep_moves);
   // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
-  // ReadGameFile has given as `new_game`.
-  void StartGame(const std::string& path, GameFileContents new_game);
+  // ReadGameFile has given as `new_game`; the moves before are forgotten unless `keep_moves`.
+  void StartGame(const std::string& path, GameFileContents new_game, bool keep_moves);
+  // StartGame but for its last step: the game is open, its Start not yet shown.
+  void OpenGameFile(const std::string& path, GameFileContents new_game);
   // Shows Start, the last thing a load does. When the game is `another_game` than the one
   // before, whatever of the earlier game's scene Start leaves alone (a fast Start its text, a
   // Start of an unknown type its buttons) is emptied, so that every node shown, saved or
@@ -249,14 +296,22 @@ class Game {
   bool m_score_report = false;
   InventoryList m_inventory;
   int m_image_count = 0;
-  // The loaded game's identity (GameFile, GameSha256).
+  // The loaded game's identity (GameFile, GameSha256), and its file as the load found it.
   std::string m_game_file;
   std::string m_game_sha256;
+  std::string m_game_found_path;
   std::deque<UndoStep> m_undo;
   std::size_t m_undo_bytes = 0;  // what the steps of m_undo hold
   bool m_autosave = false;
+  // When the autosave was last written synced (none yet: the next write is).
+  std::optional<std::chrono::steady_clock::time_point> m_autosave_synced;
+  // Whether keeping the play-through failed and was reported, with no write succeeding since.
+  bool m_autosave_failing = false;
   // Whether anything happened to the play-through since its game was loaded.
   bool m_played = false;
+  // Whether a play-through is open, one that a replay or an open leaves for Undo: from a load
+  // until the game is ended (the end button answered, or the end-game command).
+  bool m_play_through_open = false;
 };
 
 // The handler of each move's button, in the order of ActionButton, for front ends that name a

@@ -1,5 +1,5 @@
 // The eight moves (one algorithm over each move's keys) and the item page's button, each kept
-// for Undo.
+// for Undo and in the autosave.
 #include <string>
 
 #include "engine/game.h"
@@ -9,7 +9,7 @@
 namespace tw::engine {
 
 void Game::RecordMove(const std::function<void(UndoStep&)>& steps) {
-  UndoStep step{KeptScene(), m_inventory.Size(), std::nullopt, std::nullopt};
+  UndoStep step{KeptScene(), m_inventory.Size(), std::nullopt, std::nullopt, std::nullopt};
   const auto keep = [&] {
     // A move that changed nothing (an item missing, a move to nowhere without points) is no
     // step to undo.
@@ -17,6 +17,7 @@ void Game::RecordMove(const std::function<void(UndoStep&)>& steps) {
       return;
     KeepUndoStep(std::move(step));
     m_played = true;
+    KeepPlayThrough();
   };
   try {
     steps(step);

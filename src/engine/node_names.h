@@ -28,6 +28,8 @@ class NodeNames {
   const std::string& Name(Id id) const { return *m_names[id]; }
   // Forgets every name but the empty one; earlier ids mean nothing after it.
   void Clear();
+  // How many names there are, the empty one included: every id is below it.
+  std::size_t Size() const { return m_names.size(); }
 
  private:
   // The map's keys do not move when it grows, so m_names may point at them.

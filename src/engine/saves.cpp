@@ -3,6 +3,8 @@
 // come back, while its sound, its item and the music are left alone.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <exception>
 #include <utility>
 
 #include "engine/file_limits.h"
@@ -27,6 +29,9 @@ constexpr const char* kSaveFolder = "saves";
 // slots apart; the digest that follows tells games of one name apart.
 constexpr std::size_t kSlotStemLength = 40;
 constexpr std::size_t kSlotDigestLength = 16;
+// The autosave, written after every move, reaches the disk at least this often; the writes in
+// between stay in the system's cache, which a killed program does not lose.
+constexpr std::chrono::seconds kAutosaveSyncInterval{5};
 
 std::string SlotStem(const std::string& game_file) {
   std::string name = game_file.substr(game_file.find_last_of('/') + 1);
@@ -84,19 +89,17 @@ PlaySnapshot Game::Snapshot() const {
   return {m_game_file, m_game_sha256, Scene(), m_maximum, m_inventory.Entries()};
 }
 
-void Game::WriteSave(SaveSlot slot) {
+void Game::WriteSave(SaveSlot slot, platform::Durability durability) {
   const std::string path = SaveSlotPath(slot);
-  WriteSayingWhy([&] {
-    platform::WriteUserDataFile(kSaveFolder, path.substr(path.find_last_of('/') + 1),
-                                Bytes(SaveFileText(Snapshot())));
-  });
+  platform::WriteUserDataFile(kSaveFolder, path.substr(path.find_last_of('/') + 1),
+                              Bytes(SaveFileText(Snapshot())), durability);
 }
 
 void Game::SaveGame(const std::string& path) {
   if (m_game_file.empty())
     return;
   if (path.empty()) {
-    WriteSave(SaveSlot::kPlayer);
+    WriteSayingWhy([&] { WriteSave(SaveSlot::kPlayer); });
   } else {
     WriteSayingWhy([&] {
       platform::WriteFileAtomically(path, Bytes(SaveFileText(Snapshot())),
@@ -194,10 +197,11 @@ void Game::RestoreGame(const std::string& path) {
     return;
   }
   UndoStep step{KeptScene(), m_inventory.Size(), std::nullopt,
-                RestoredState{m_inventory.Entries(), m_maximum, m_score_report}};
+                RestoredState{m_inventory.Entries(), m_maximum, m_score_report}, std::nullopt};
   ApplySnapshot(*saved);
   KeepUndoStep(std::move(step));
   m_stage.ShowBanner(std::string(texts::kGameRestored));
+  KeepPlayThrough();
 }
 
 void Game::KeepUndoStep(UndoStep step) {
@@ -207,6 +211,10 @@ void Game::KeepUndoStep(UndoStep step) {
   if (step.restored) {
     for (const InventoryEntry& entry : step.restored->inventory)
       step.bytes += EntryBytes(entry);
+  }
+  if (const std::optional<LeftGame>& left = step.left_game) {
+    step.bytes += left->found_path.size() + left->game_file.size() + left->sha256.size() +
+                  left->game_path.size() + left->game_path_base.size();
   }
   m_undo_bytes += step.bytes;
   m_undo.push_back(std::move(step));
@@ -220,13 +228,7 @@ void Game::ForgetMoves() {
   m_undo.clear();
   m_undo_bytes = 0;
   // The scene's names stay; every other name was only kept for the moves.
-  const std::string current = CurrentNode();
-  const std::string shown = m_names.Name(m_shown_node);
-  const std::string page = m_names.Name(m_page_node);
-  m_names.Clear();
-  m_current_node = m_names.Intern(current);
-  m_shown_node = m_names.Intern(shown);
-  m_page_node = m_names.Intern(page);
+  ForgetUnusedNames();
 }
 
 void Game::Undo() {
@@ -234,14 +236,22 @@ void Game::Undo() {
     m_stage.ShowBanner(std::string(texts::kNothingToUndo));
     return;
   }
+  // Back over an open: the game left is opened again first, or nothing changes.
+  std::exception_ptr failure;
+  const bool reopened = m_undo.back().left_game && ReturnToGame(*m_undo.back().left_game, failure);
   UndoStep step = std::move(m_undo.back());
   m_undo.pop_back();
   m_undo_bytes -= step.bytes;
-  ShowScene(step.scene, /*whole=*/false);
+  if (const std::optional<LeftGame>& left = step.left_game) {
+    m_game_path = left->game_path;
+    m_game_path_base = left->game_path_base;
+    m_played = left->played;
+  }
+  ShowScene(step.scene, /*whole=*/reopened);
   if (step.restored) {
     m_maximum = step.restored->maximum;
     m_score_report = step.restored->score_report;
-    if (!SameItems(step.restored->inventory, m_inventory.Entries()))
+    if (reopened || !SameItems(step.restored->inventory, m_inventory.Entries()))
       ShowInventory(std::move(step.restored->inventory));
   } else if (step.used_up || m_inventory.Size() != step.kept_entries) {
     // The entries the move appended go; the one it used up comes back where it stood.
@@ -255,14 +265,52 @@ void Game::Undo() {
     ShowInventory(std::move(entries));
   }
   m_stage.ShowBanner(std::string(texts::kMoveUndone));
+  KeepPlayThrough();
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
-void Game::SaveOnExit() {
+void Game::KeepPlayThrough() {
   // A play-through where nothing has happened yet would only be offered to start where the
   // game starts anyway.
   if (!m_autosave || m_game_file.empty() || !m_played)
     return;
-  WriteSave(SaveSlot::kAutosave);
+  // Renamed into place, the file is whole after a killed program; synced only now and then, so
+  // that a move never waits for the disk, at the price of the last seconds after a power cut.
+  const auto now = std::chrono::steady_clock::now();
+  const bool sync = !m_autosave_synced || now - *m_autosave_synced >= kAutosaveSyncInterval;
+  try {
+    WriteSave(SaveSlot::kAutosave,
+              sync ? platform::Durability::Synced : platform::Durability::Buffered);
+    if (sync)
+      m_autosave_synced = now;
+    m_autosave_failing = false;
+  } catch (const platform::WriteError& failure) {
+    // Told once; the game goes on, and every move tries again.
+    if (!m_autosave_failing)
+      m_stage.ReportAutosaveFailure(WriteFailureMessage(failure));
+    m_autosave_failing = true;
+  }
+}
+
+void Game::SaveOnExit() {
+  if (!m_autosave || m_game_file.empty() || !m_played)
+    return;
+  try {
+    WriteSave(SaveSlot::kAutosave);
+  } catch (const platform::WriteError& failure) {
+    // Already told while playing: not again on the way out.
+    if (!m_autosave_failing)
+      throw tw::Error(WriteFailureMessage(failure));
+  }
+}
+
+void Game::EndPlayThrough() {
+  ForgetMoves();
+  m_played = false;
+  m_play_through_open = false;
+  if (m_autosave && !m_game_file.empty())
+    platform::RemoveFile(SaveSlotPath(SaveSlot::kAutosave));
 }
 
 void Game::OfferAutosave() {
@@ -283,13 +331,14 @@ void Game::OfferAutosave() {
       m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle);
   const bool go_on = m_stage.AskYesNo(std::string(texts::kResumeQuestion) + title +
                                       std::string(texts::kResumeQuestionEnd));
-  // Asked once: a No starts afresh, and a Yes goes on in a play-through that the next close
-  // saves again.
-  platform::RemoveFile(slot);
-  if (!go_on)
+  // A No starts afresh. A Yes goes on from the slot, which holds this very place until the
+  // next move keeps another: a program killed before that still finds it.
+  if (!go_on) {
+    if (m_autosave)  // a close while the question stood turns autosaves off: the slot stays
+      platform::RemoveFile(slot);
     return;
+  }
   ApplySnapshot(*saved);
-  ForgetMoves();
   m_stage.ShowBanner(std::string(texts::kGameRestored));
 }
 

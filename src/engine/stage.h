@@ -96,6 +96,9 @@ class Stage {
   // failure's own text) as the default error report does and returns, so that the engine can
   // show the rest of the node. Never throws.
   virtual void ReportMediaFailure(const std::string& message) = 0;
+  // The play-through could not be kept in its autosave (`message` says why, in Polish):
+  // reported as the default error report does, and the game goes on. Never throws.
+  virtual void ReportAutosaveFailure(const std::string& message) = 0;
 };
 
 }  // namespace tw::engine

@@ -56,7 +56,16 @@ inline constexpr std::string_view kNoSuchFolder = "nie ma takiego folderu";
 inline constexpr std::string_view kSystemError =
     "b\xB3\xB9"
     "d systemu nr ";
-// The question when a game is opened whose play-through was saved as the program closed:
+// Undo cannot go back into the game that an open left: kCannotReturn, then kLeftGameGone,
+// kLeftGameUnreadable or kLeftGameChanged, the file's path and kLeftGameEnd.
+inline constexpr std::string_view kCannotReturn =
+    "Nie mo\xBFna wr\xF3"
+    "ci\xE6 do poprzedniej gry: ";
+inline constexpr std::string_view kLeftGameGone = "nie ma ju\xBF jej pliku \"";
+inline constexpr std::string_view kLeftGameUnreadable = "nie mo\xBFna odczyta\xE6 jej pliku \"";
+inline constexpr std::string_view kLeftGameChanged = "zmieni\xB3 si\xEA jej plik \"";
+inline constexpr std::string_view kLeftGameEnd = "\"";
+// The question when a game is opened whose play-through its autosave kept:
 // kResumeQuestion, the game's title, kResumeQuestionEnd.
 inline constexpr std::string_view kResumeQuestion =
     "Czy chcesz wr\xF3"

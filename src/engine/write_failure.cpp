@@ -32,12 +32,13 @@ std::string Reason(const platform::WriteError& failure) {
 
 }  // namespace
 
+std::string PathInMessage(const std::string& path) {
+  return formats::IsUtf8BeyondAscii(path) ? formats::Utf8ToWin1250(path) : path;
+}
+
 std::string WriteFailureMessage(const platform::WriteError& failure) {
-  const std::string& path = failure.Path();
-  const std::string shown_path =
-      formats::IsUtf8BeyondAscii(path) ? formats::Utf8ToWin1250(path) : path;
-  return std::string(texts::kCannotWrite) + shown_path + std::string(texts::kCannotWriteBecause) +
-         Reason(failure);
+  return std::string(texts::kCannotWrite) + PathInMessage(failure.Path()) +
+         std::string(texts::kCannotWriteBecause) + Reason(failure);
 }
 
 }  // namespace tw::engine

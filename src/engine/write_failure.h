@@ -12,4 +12,8 @@ namespace tw::engine {
 // Windows-1250, so that the message reads right wherever it is shown.
 std::string WriteFailureMessage(const platform::WriteError& failure);
 
+// A file's path as a message of the player's shows it: a UTF-8 name in Windows-1250, any other
+// name as it is.
+std::string PathInMessage(const std::string& path);
+
 }  // namespace tw::engine

@@ -132,12 +132,11 @@ std::string UserDataDirectory() {
 }
 
 std::string WriteUserDataFile(const std::string& folder, const std::string& name,
-                              std::span<const std::uint8_t> bytes) {
+                              std::span<const std::uint8_t> bytes, Durability durability) {
   const std::string path = UserDataDirectory() + folder + "/" + name;
   if (folder.empty() || folder.find('/') != std::string::npos)
     throw WriteError::FromErrno(path, EINVAL);
-  WriteThroughOwnFolders(DataHome(), {kProgramFolder, folder}, name, bytes, path,
-                         Durability::Synced);
+  WriteThroughOwnFolders(DataHome(), {kProgramFolder, folder}, name, bytes, path, durability);
   return path;
 }
 

@@ -135,7 +135,8 @@ TEST(AutorWindow, OkEndsTheModalDisplay) {
 TEST(WelcomeWindow, LayoutAndButtons) {
   TFWelcome welcome;
   EXPECT_EQ(welcome.windowTitle(), "Talewright Reader");
-  EXPECT_EQ(welcome.size(), QSize(218, 152));
+  // Wide enough for the whole title under openbox's title bar, the buttons centred.
+  EXPECT_EQ(welcome.size(), QSize(240, 152));
   EXPECT_FALSE(welcome.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(welcome.windowFlags() & Qt::WindowMaximizeButtonHint);
   const std::vector<std::pair<QPushButton*, QString>> buttons = {
@@ -146,7 +147,7 @@ TEST(WelcomeWindow, LayoutAndButtons) {
   int top = 16;
   for (const auto& [button, text] : buttons) {
     EXPECT_EQ(button->text(), text);
-    EXPECT_EQ(button->geometry(), QRect(32, top, 153, 25)) << text.toStdString();
+    EXPECT_EQ(button->geometry(), QRect((240 - 153) / 2, top, 153, 25)) << text.toStdString();
     EXPECT_FALSE(button->icon().isNull());
     top += 32;
   }

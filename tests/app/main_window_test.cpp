@@ -217,6 +217,7 @@ TEST_F(MainWindowTest, InventoryEntriesIconsAndPlaceholder) {
   EXPECT_EQ(window->ImList[1].pixel(5, 5), qRgb(0, 0, 200));
   EXPECT_EQ(window->ImList[2], placeholder) << "a file that is no icon gives the placeholder";
   EXPECT_EQ(window->ImList[3], placeholder) << "so does a FIFO";
+  EXPECT_EQ(window->ImList[3].cacheKey(), placeholder.cacheKey()) << "one picture, shared";
 
   stage.RemoveInventoryEntry(0);
   EXPECT_EQ(window->LP->count(), 3);

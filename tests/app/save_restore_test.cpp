@@ -1,6 +1,6 @@
-// Keeping a play-through in the real main window: closed midway, the program saves it, and
-// opening the game again asks whether to go on from there; F5, F9 and Ctrl+Z save, restore
-// and undo through the window's keys, and a save that cannot be used changes nothing.
+// Keeping a play-through in the real main window: kept after every move and closed midway,
+// and opening the game again asks whether to go on from there; F5, F9 and Ctrl+Z save,
+// restore and undo through the window's keys, and a save that cannot be used changes nothing.
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -98,7 +98,7 @@ TEST_F(SaveRestoreTest, ClosedMidwayTheGameIsOfferedAgainAsItWas) {
   EXPECT_EQ(fgra->LP->item(0)->text(), QStringLiteral("Klucz"));
   EXPECT_EQ(fgra->LP->item(0)->data(Qt::UserRole).toString(), QStringLiteral("Stary klucz"));
   EXPECT_EQ(Banner(), QStringLiteral("Wczytano zapisaną grę"));
-  EXPECT_FALSE(std::filesystem::exists(autosave)) << "offered once";
+  EXPECT_TRUE(std::filesystem::exists(autosave)) << "there until the next move keeps another";
   // The game goes on from there: the item page's button, then the door that wants the key.
   Key(Qt::Key_Return);
   EXPECT_EQ(Game().CurrentNode(), "Drzwi");
@@ -124,7 +124,8 @@ TEST_F(SaveRestoreTest, NoStartsAfresh) {
   EXPECT_EQ(boxes.Records().size(), 1u);
 }
 
-TEST_F(SaveRestoreTest, LeftGameIsNotKept) {
+// Ctrl+S, pressed by habit to save, ends the game: the play-through stays kept all the same.
+TEST_F(SaveRestoreTest, LeftGameIsKept) {
   ModalScript boxes;
   Start();
   PlayToTheKey();
@@ -132,7 +133,10 @@ TEST_F(SaveRestoreTest, LeftGameIsNotKept) {
   ASSERT_FALSE(fgra->isVisible());
   startup->FWelcome()->close();
   EXPECT_EQ(quits, 1);
-  EXPECT_FALSE(SlotExists(Slot::kAutosave));
+  boxes.Queue(QMessageBox::Yes);
+  Start();
+  EXPECT_EQ(boxes.Records().size(), 1u);
+  EXPECT_EQ(Game().CurrentNode(), "Klucz");
 }
 
 TEST_F(SaveRestoreTest, KeysSaveRestoreAndUndo) {
@@ -179,8 +183,8 @@ TEST_F(SaveRestoreTest, KeysSaveRestoreAndUndo) {
     EXPECT_TRUE(guide.contains(QString::fromLatin1(key))) << key;
 }
 
-// F5's save and the save made on closing cannot be written: the box says why, in Polish,
-// with the file's path.
+// F5's save and the autosave cannot be written: the box says why, in Polish, with the file's
+// path; the autosave's failure once, the game going on.
 TEST_F(SaveRestoreTest, SaveThatCannotBeWrittenSaysWhy) {
   ModalScript boxes;
   Start();
@@ -203,9 +207,13 @@ TEST_F(SaveRestoreTest, SaveThatCannotBeWrittenSaysWhy) {
   EXPECT_NE(Banner(), QStringLiteral("Zapisano grę"));
   EXPECT_FALSE(SlotExists(Slot::kPlayer));
 
-  fgra->close();
+  Key(Qt::Key_Return);
   ASSERT_EQ(boxes.Records().size(), 2u);
   EXPECT_EQ(boxes.Records()[1].text, message(Game().SaveSlotPath(Slot::kAutosave)));
+  Key(Qt::Key_Up);
+  EXPECT_EQ(Game().CurrentNode(), "Koniec");
+  fgra->close();
+  EXPECT_EQ(boxes.Records().size(), 2u) << "told once";
   EXPECT_EQ(quits, 1) << "the program still ends";
 }
 

@@ -101,6 +101,9 @@ class RecordingStage : public Stage {
   void ReportMediaFailure(const std::string& message) override {
     Log("ReportMediaFailure " + message);
   }
+  void ReportAutosaveFailure(const std::string& message) override {
+    Log("ReportAutosaveFailure " + message);
+  }
 
  private:
   void Log(const std::string& line) { calls.push_back(line); }

@@ -206,10 +206,7 @@ TEST_F(SavesTest, UndoStepsBackOverARestore) {
   EXPECT_EQ(game.UndoDepth(), 3u);
 }
 
-TEST_F(SavesTest, LoadsAndTheEndOfAPlayThroughForgetTheMoves) {
-  game.b1Click();
-  game.Zagrajponownie1Click();
-  EXPECT_EQ(game.UndoDepth(), 0u);
+TEST_F(SavesTest, TheEndOfAPlayThroughForgetsTheMoves) {
   game.b1Click();
   game.Koniecgry1Click();
   EXPECT_EQ(game.UndoDepth(), 0u);
@@ -432,6 +429,7 @@ TEST_F(SavesTest, OpenedGameOwnsItsSceneWhateverItsStart) {
     stage.chosen_file = WriteGame(std::string(c.name) + ".mud", c.script);
     stage.Clear();
     game.BitBtn1Click();
+    const std::size_t opened_depth = game.UndoDepth();  // what Undo takes back over the open
     EXPECT_EQ(game.Scene(), c.opened) << c.name;
     EXPECT_NE(std::find(stage.calls.begin(), stage.calls.end(), c.emptying), stage.calls.end())
         << c.name;
@@ -439,13 +437,13 @@ TEST_F(SavesTest, OpenedGameOwnsItsSceneWhateverItsStart) {
     EXPECT_NO_THROW(game.RestoreGame()) << c.name;
     EXPECT_EQ(game.Scene(), c.opened) << c.name;
     game.b1Click();  // a move where Start offers one
-    game.Undo();
-    game.Undo();  // over the restore
+    while (game.UndoDepth() > opened_depth)
+      game.Undo();  // over the move and the restore
     EXPECT_EQ(game.Scene(), c.opened) << c.name;
   }
 }
 
-TEST_F(SavesTest, ClosingSavesWhatOpeningOffersOnce) {
+TEST_F(SavesTest, ClosingSavesWhatOpeningOffers) {
   game.SetAutosave(true);
   const std::string autosave = game.SaveSlotPath(Game::SaveSlot::kAutosave);
   // Nothing happened yet: nothing is kept.
@@ -473,14 +471,12 @@ TEST_F(SavesTest, ClosingSavesWhatOpeningOffersOnce) {
     later.OfferAutosave();
     ASSERT_FALSE(later_stage.calls.empty());
     EXPECT_EQ(later_stage.calls.front(), question);
-    EXPECT_FALSE(fs::exists(autosave)) << "asked once";
+    // No starts afresh; Yes goes on, and the slot holds where it goes on from until a move.
+    EXPECT_EQ(fs::exists(autosave), yes);
     EXPECT_EQ(later.CurrentNode(), yes ? "Klucz" : "Start");
     EXPECT_EQ(later.Inventory().size(), yes ? 1u : 0u);
     // Undo does not step back over the start of this play-through.
     EXPECT_EQ(later.UndoDepth(), 0u);
-    later_stage.Clear();
-    later.OfferAutosave();
-    EXPECT_TRUE(later_stage.calls.empty());
   }
 }
 

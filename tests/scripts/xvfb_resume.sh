@@ -3,7 +3,8 @@
 # (keys 1 and Up: score 12, the key held), is closed by its close button, and a save of its
 # own appears in the data folder. A screenshot run of the same game asks nothing and leaves
 # that save alone. Started again with the game, the program asks whether to go on ("Confirm");
-# Enter (Yes) brings back the node, score and inventory, and the save is gone.
+# Enter (Yes) brings back the node, score and inventory, and the save stays, for a program
+# killed before its next move.
 # Usage: xvfb_resume.sh TOOL BUILD_DIR. Skipped (77) when the program is not built.
 set -euo pipefail
 # shellcheck source=lib/prelude.sh
@@ -74,7 +75,7 @@ if timeout 20 xdotool search --sync --onlyvisible --name '^Confirm$' >/dev/null;
   sleep 0.5
   xdotool key Return
   state_seen "node=Klucz score=12 inventory=1" || fail "Yes did not bring the game back"
-  [ "$(autosaves)" = 0 ] || fail "the save was offered but not removed"
+  [ "$(autosaves)" = 1 ] || fail "the save was gone before the next move"
 else
   fail "no question on opening the game again"
 fi

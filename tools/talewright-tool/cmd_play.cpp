@@ -22,7 +22,7 @@ PlayOptions ParsePlayArguments(const std::vector<std::string>& args) {
 }
 
 int RunPlay(const std::vector<std::string>& args) {
-  return PlayInTerminal(ParsePlayArguments(args), engine::ReadEncipheredGame);
+#include "engine/game_script.h"
 }
 
 const Registration kRegistration{

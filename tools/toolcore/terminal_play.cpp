@@ -14,6 +14,7 @@
 
 #include "base/error.h"
 #include "engine/game.h"
+#include "platform/end_signals.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "toolcore/play_commands.h"
@@ -110,9 +111,21 @@ int PlayInTerminal(const PlayOptions& options, engine::GameScriptReader read_scr
   stage.SetInteractive(interactive);
   PlaySession session{game, stage, platform::CurrentDirectory()};
 
-  // In a terminal, leaving during a game keeps the play-through for the next time, as the
-  // program does; a script always plays from the game's start and leaves no trace.
+  // In a terminal, the play-through is kept after every move and on leaving during a game,
+  // for the next time, as the program does; a script always plays from the game's start and
+  // leaves no trace.
   game.SetAutosave(interactive);
+  if (interactive) {
+    // Ctrl+C, a closed terminal or a logout end the play as quit does, also in the middle of
+    // a question, whose unanswered No then changes nothing of what is kept.
+    platform::CatchEndSignals();
+    commands.StopWhen([] { return platform::CaughtEndSignal() != 0; },
+                      [&] {
+                        if (stage.MainWindowVisible())
+                          Guarded([&] { game.SaveOnExit(); });
+                        game.SetAutosave(false);
+                      });
+  }
 
   if (interactive)
     stage.Print(PlayCommandsHelp());
@@ -121,7 +134,9 @@ int PlayInTerminal(const PlayOptions& options, engine::GameScriptReader read_scr
   if (stage.MainWindowVisible())
     Guarded([&] { game.SaveOnExit(); });
   PrintSummary(session);
-  return 0;
+  // Ended by a signal: the shell learns so, as from a program that the signal ended.
+  const int signal_number = platform::CaughtEndSignal();
+  return signal_number != 0 ? 128 + signal_number : 0;
 }
 
 }  // namespace tw::tool

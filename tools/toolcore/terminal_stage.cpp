@@ -47,9 +47,23 @@ std::string InventoryLine(const engine::Game& game) {
   return line;
 }
 
+void CommandSource::StopWhen(std::function<bool()> requested, std::function<void()> on_stop) {
+  m_stop_requested = std::move(requested);
+  m_on_stop = std::move(on_stop);
+}
+
+bool CommandSource::Stopped() {
+  if (!m_stopped && m_stop_requested && m_stop_requested()) {
+    m_stopped = true;
+    if (m_on_stop)
+      m_on_stop();
+  }
+  return m_stopped;
+}
+
 bool CommandSource::Next(std::string& command) {
   std::string line;
-  while (std::getline(m_in, line)) {
+  while (!Stopped() && std::getline(m_in, line)) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
         line.resize(i);
@@ -62,6 +76,8 @@ bool CommandSource::Next(std::string& command) {
       return true;
     }
   }
+  // A read that a signal cut short fails as the end of the input does.
+  Stopped();
   return false;
 }
 
@@ -303,6 +319,10 @@ std::string TerminalStage::ChooseGameFile() {
 void TerminalStage::ApplySkin(const formats::TMemIniFile&) {}
 
 void TerminalStage::ReportMediaFailure(const std::string& message) {
+  PrintErrorReport(message);
+}
+
+void TerminalStage::ReportAutosaveFailure(const std::string& message) {
   PrintErrorReport(message);
 }
 

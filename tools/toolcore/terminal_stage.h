@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -15,11 +16,21 @@ namespace tw::tool {
 class CommandSource {
  public:
   explicit CommandSource(std::istream& in) : m_in(in) {}
-  // The next command, trimmed; false at the end of the input.
+  // The next command, trimmed; false at the end of the input, or once `requested` says to
+  // stop (asked before each read and after a read that failed).
   bool Next(std::string& command);
+  // From now on the input stops when `requested` returns true: `on_stop` runs once, at once,
+  // before Next returns false then and ever after.
+  void StopWhen(std::function<bool()> requested, std::function<void()> on_stop);
 
  private:
+  // Whether the input has stopped, running `on_stop` the first time it does.
+  bool Stopped();
+
   std::istream& m_in;
+  std::function<bool()> m_stop_requested;
+  std::function<void()> m_on_stop;
+  bool m_stopped = false;
 };
 
 // The stage of `talewright-tool play`: prints what the main window would show as plain UTF-8
@@ -83,6 +94,7 @@ class TerminalStage : public engine::Stage {
   void ApplySkin(const formats::TMemIniFile& skin) override;
   // Prints the report on standard error, as a failed command's report is printed.
   void ReportMediaFailure(const std::string& message) override;
+  void ReportAutosaveFailure(const std::string& message) override;
 
  private:
   // Prints the header of a node shown without its text (a fast node) once it is reached.
