@@ -244,4 +244,8 @@ void JsStage::ReportMediaFailure(const std::string& message) {
   Call("reportMediaFailure", {Text(message)});
 }
 
+void JsStage::ReportAutosaveFailure(const std::string& message) {
+  Call("reportAutosaveFailure", {Text(message)});
+}
+
 }  // namespace tw::web

@@ -50,6 +50,7 @@ class JsStage : public engine::Stage {
   // applySkin() only says that the skin changed: the page is to draw the resolved layout.
   void ApplySkin(const formats::TMemIniFile& skin) override;
   void ReportMediaFailure(const std::string& message) override;
+  void ReportAutosaveFailure(const std::string& message) override;
 };
 
 }  // namespace tw::web

@@ -17,6 +17,7 @@
     chooseGameFile() { return '/game/game.mud'; },
     reportError(message) { harness.errors.push(message); },
     reportMediaFailure(message) { harness.errors.push(message); },
+    reportAutosaveFailure(message) { harness.errors.push(message); },
   };
   try {
     const engine = await createTalewrightEngine({ stage });
