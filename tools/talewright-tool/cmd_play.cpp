@@ -22,7 +22,7 @@ PlayOptions ParsePlayArguments(const std::vector<std::string>& args) {
 }
 
 int RunPlay(const std::vector<std::string>& args) {
-#include "engine/game_script.h"
+  return PlayInTerminal(ParsePlayArguments(args), engine::ReadEncipheredGame);
 }
 
 const Registration kRegistration{
