@@ -118,11 +118,11 @@ class LayoutApplier {
     if (state.fill) {
       // The text areas fill their text's background; page stacks and the frame fill their
       // own, which their pages show through.
-      const bool text_area = control == Control::NodeText || control == Control::Inventory;
-      SetColourRoles(widget,
-                     text_area ? std::initializer_list{QPalette::Base, QPalette::Window}
-                               : std::initializer_list{QPalette::Window},
-                     ColourOf(*state.fill));
+      if (control == Control::NodeText || control == Control::Inventory) {
+        SetColourRoles(widget, {QPalette::Base, QPalette::Window}, ColourOf(*state.fill));
+      } else {
+        SetColourRoles(widget, {QPalette::Window}, ColourOf(*state.fill));
+      }
     }
     ApplyFont(widget, state);
     if (sizing == skin::Sizing::FollowsText) {
