@@ -161,8 +161,8 @@ else
     echo "installed with apt-get"
     # The installed player's screenshot of the installed demo, on a real X server.
     demo=/usr/share/talewright/demo
-    if xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-      TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
+    use_own_display 1280x800
+    if QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
       timeout 60 /usr/games/talewright --screenshot "$work/shot.png" "$demo/demo.mud" \
       >"$work/shot.log" 2>&1; then
       size=$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null || echo none)
