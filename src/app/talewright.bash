@@ -1,6 +1,8 @@
 # Bash completion of talewright: game files (.mud), and the options, which count only first.
 # bash-completion loads it the first time talewright is completed.
 _talewright() {
+  # _init_completion sets all four, kept local to the function; words is not needed here.
+  # shellcheck disable=SC2034
   local cur prev words cword
   _init_completion || return
 
@@ -9,7 +11,7 @@ _talewright() {
     return
   fi
   if ((cword == 1)) && [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--screenshot --help --version' -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W '--screenshot --help --version' -- "$cur")
     return
   fi
   _filedir mud

@@ -48,7 +48,7 @@ wait_gone() {  # wait_gone WID
   return 1
 }
 inside() {  # inside WID NAME: the window and its frame lie within the work area
-  local left top width height l r t b
+  local X Y WIDTH HEIGHT left top width height l r t b
   eval "$(xdotool getwindowgeometry --shell "$1")"
   left=$X top=$Y width=$WIDTH height=$HEIGHT
   read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //; s/,//g' |
