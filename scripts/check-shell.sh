@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs shellcheck over every shell script that git tracks: *.sh and *.bash files, files whose
 # first line starts a shell (such as .ci/run) and files that name their shell for shellcheck.
-# The project's settings are in .shellcheckrc. Fails on any finding.
+# The project's settings are in .shellcheckrc. Fails on any finding, and on a finding disabled
+# without its reason after it on the same line (# shellcheck disable=SC1234  # why).
 # Usage: scripts/check-shell.sh [--list]   (--list: only print the scripts it would check)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,13 @@ done < <(git grep -z -l -I -E -e '^#!' -e '^# shellcheck shell=')
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${scripts[@]}"
   exit 0
+fi
+unexplained=$(grep -n '^[[:space:]]*# shellcheck disable=' "${scripts[@]}" |
+  grep -v 'disable=[A-Z0-9,]* *# ' || true)
+if [ -n "$unexplained" ]; then
+  echo "$unexplained" >&2
+  echo "a disabled shellcheck finding needs its reason on the same line" >&2
+  exit 1
 fi
 shellcheck "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts, no findings"

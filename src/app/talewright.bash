@@ -1,8 +1,7 @@
 # Bash completion of talewright: game files (.mud), and the options, which count only first.
 # bash-completion loads it the first time talewright is completed.
 _talewright() {
-  # _init_completion sets all four, kept local to the function; words is not needed here.
-  # shellcheck disable=SC2034
+  # shellcheck disable=SC2034  # _init_completion sets all four; words is not needed here
   local cur prev words cword
   _init_completion || return
 

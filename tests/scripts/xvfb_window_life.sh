@@ -88,7 +88,7 @@ else
     xdotool windowactivate --sync "$main"
     sleep 0.3
     before=$(state_count)
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086  # the row's presses, one argument each
     keys $open
     small=$(wait_window "$title") || true
     if [ -z "$small" ]; then

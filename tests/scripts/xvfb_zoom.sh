@@ -89,7 +89,7 @@ sleep 0.5
 shot
 left=$(((1600 - 1320) / 2)) top=$(((1200 - 820) / 2))
 for point in "10 10" "1590 1190" "$((left - 2)) 600" "800 $((top - 2))" "$((left + 1)) $((top + 1))"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086  # the point's X and Y, two arguments
   [ "$(pixel $point)" = "0,0,0" ] || fail "full screen: ($point) is not black but $(pixel $point)"
 done
 [ "$(pixel 800 600)" != "0,0,0" ] || fail "full screen: the middle of the content is black"
