@@ -145,7 +145,7 @@ void Game::ShowStart(bool another_game) {
   const std::string start(keys::kStartNode);
   const std::optional<std::string> typ = ReadNodeType(m_game_model, start);
   if (!another_game || !typ) {
-    Dalej(start);
+    ShowNode(start);
     return;
   }
   // The text first, so that it is emptied under Start's name, as a fast node's place is shown.
@@ -159,11 +159,11 @@ void Game::ShowStart(bool another_game) {
   const auto empty_page = [&] {
     if (keeps_page && m_page_node != NodeNames::kNone) {
       m_page_node = NodeNames::kNone;
-      m_stage.SelectActionPage(ActionPage::TabSheet1);
+      m_stage.SelectActionPage(ActionPage::Blank);
     }
   };
   try {
-    Dalej(start);
+    ShowNode(start);
   } catch (...) {
     empty_page();
     throw;
@@ -179,13 +179,13 @@ void Game::ClearInventory() {
 
 Game::GameFileContents Game::ReadGameFile(const std::string& path) {
   GameScript script = m_read_script(path);
-  formats::TMemIniFile game;
+  formats::IniFile game;
   game.SetText(script.plain);  // split into lines and parsed, without a copy of every line
   // Every game has its header or its first node. A file enciphered under another key (or no
   // game file at all) that gets past the cipher's own check deciphers to noise, which has
   // neither: it is refused as the cipher refuses a file cut short.
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
-    throw formats::ECipherException();
+    throw formats::CipherError();
   platform::Milestone("game-deciphered");
   return {std::move(game), std::move(script.sha256)};
 }
@@ -214,7 +214,7 @@ void Game::LoadDefaultSkin() {
 }
 
 void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
-  formats::TAbUnZipper archive;
+  formats::ZipReader archive;
   archive.Open(std::move(archive_bytes));
   std::vector<std::uint8_t> skin_file;
   archive.ExtractMember(texts::kSkinMember, skin_file);
@@ -222,7 +222,7 @@ void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
   m_skin_model.SetText(skin_file);
 }
 
-void Game::BitBtn1Click() {
+void Game::OpenGame() {
   std::string chosen = m_stage.ChooseGameFile();
   if (chosen.empty())
     return;
@@ -260,11 +260,11 @@ void Game::BitBtn1Click() {
   OfferAutosave();
 }
 
-void Game::Zagrajponownie1Click() {
+void Game::Replay() {
   LeavePlayThrough([&] { LoadGame(m_game_path, /*keep_moves=*/true); });
 }
 
-void Game::Koniecgry1Click() {
+void Game::EndGame() {
   // The play-through is over: its moves can no longer be undone, nor can an open return to it.
   // Its autosave stays, to be offered when the game is opened again.
   ForgetMoves();
@@ -278,21 +278,21 @@ void Game::Koniecgry1Click() {
   m_stage.SetWelcomeVisible(true);
 }
 
-void Game::ReadmeClick() {
+void Game::ShowReadme() {
   std::string readme = platform::ResolvePath(std::string(texts::kReadmeName));
   if (platform::FileExists(readme))
     m_stage.ShowReadme(readme);
 }
 
-void Game::AutorClick() {
+void Game::ShowGameInfo() {
   m_stage.ShowGameInfo(m_game_model);
 }
 
-void Game::Oprogramie1Click() {
+void Game::ShowAbout() {
   m_stage.ShowAbout();
 }
 
-void Game::Button2Click() {
+void Game::FinishPlayThrough() {
   if (m_score_report) {
     m_stage.ShowInformation(std::string(texts::kScoreGained) + std::to_string(m_score) +
                             std::string(texts::kScorePoints) + "\r" + std::string(texts::kScoreOf) +
@@ -301,7 +301,7 @@ void Game::Button2Click() {
   std::string title = m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle);
   const bool again = m_stage.AskYesNo(std::string(texts::kReplayQuestion) + title +
                                       std::string(texts::kReplayQuestionEnd));
-  EndPlayThrough();
+  ForgetFinishedPlayThrough();
   if (again) {
     Load(m_game_path);
   } else {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -18,7 +17,7 @@
 #include "engine/node_names.h"
 #include "engine/play_state.h"
 #include "engine/stage.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "platform/files.h"
 
 namespace tw::engine {
@@ -45,31 +44,33 @@ class Game {
   void Load(const std::string& path);
   // Shows node `name`; a name that names no node changes nothing. A picture, animation or
   // sound that fails is reported through the stage and the node is still shown whole.
-  void Dalej(const std::string& name);
+  void ShowNode(const std::string& name);
 
-  // The eight moves and the item and end buttons.
-  void GClick();
-  void DClick();
-  void LClick();
-  void PClick();
-  void b1Click();
-  void b2Click();
-  void b3Click();
-  void b4Click();
-  void Button1Click();  // BItem
-  void Button2Click();  // BEnd
+  // The moves, each read from the current node's keys whatever page the stage shows: choice
+  // `number` (1 to kChoiceCount; any other number makes no move), a walk in `direction`, and
+  // the move of `button` for front ends that name a move by its button.
+  void Choose(int number);
+  void Walk(Direction direction);
+  void Press(ActionButton button);
+  // The item page's button: on to the node that the item node names as its Jump.
+  void TakeItem();
+  // The end page's button: the score (when the game has a maximum), then the question whether
+  // to play again; Yes loads the game afresh, No goes back to the welcome window.
+  void FinishPlayThrough();
 
   // Menu commands.
   // Open: the dialog, then the load and the main window shown. A chosen file that is not
   // there or does not load throws with nothing of the running game changed. The play-through
   // left is kept for Undo, which reopens its game.
-  void BitBtn1Click();
+  void OpenGame();
   // Replay: the game loaded again from its start; the play-through left is kept for Undo.
-  void Zagrajponownie1Click();
-  void Koniecgry1Click();  // end game
-  void ReadmeClick();
-  void AutorClick();
-  void Oprogramie1Click();
+  void Replay();
+  // Leaves the game for the welcome window; the music stops.
+  void EndGame();
+  // The game's readme, when its folder holds one; the game's information; the program's.
+  void ShowReadme();
+  void ShowGameInfo();
+  void ShowAbout();
 
   // Saving, restoring and undoing, reached by keys. A save is kept in this game's own slot
   // under the user's data folder, or in the file `path` when one is given. With no game
@@ -145,8 +146,8 @@ class Game {
   SceneState Scene() const {
     return {CurrentNode(), m_names.Name(m_shown_node), m_names.Name(m_page_node), m_score};
   }
-  const formats::TMemIniFile& GameModel() const { return m_game_model; }
-  const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
+  const formats::IniFile& GameModel() const { return m_game_model; }
+  const formats::IniFile& SkinModel() const { return m_skin_model; }
 
  private:
   // The scene by the ids of its node names in m_names.
@@ -209,10 +210,10 @@ class Game {
   void KeepPlayThrough();
   // The play-through has ended (the end button answered): its moves are forgotten and its
   // autosave, which would only offer the end again, is removed.
-  void EndPlayThrough();
+  void ForgetFinishedPlayThrough();
   // A game file as read: its model and the digest of its bytes.
   struct GameFileContents {
-    formats::TMemIniFile model;
+    formats::IniFile model;
     std::string sha256;
   };
 
@@ -244,10 +245,10 @@ class Game {
   void WriteSave(SaveSlot slot, platform::Durability durability = platform::Durability::Synced);
   // Adds the item `name` defined in "@Items" to the inventory, with its banner.
   void AddItem(const std::string& name);
-  // Shows node `name` as Dalej describes. Returns true, with its `Jump` in `next`, when it is
-  // an item node that passes the player straight on; throws when `name` is one of the item
-  // nodes that already passed on in this walk (`passed`, upper-cased names).
-  bool ShowNode(const std::string& name, const std::set<std::string>& passed, std::string& next);
+  // Shows node `name` alone, as ShowNode describes. Returns true, with its `Jump` in `next`,
+  // when it is an item node that passes the player straight on; throws when `name` is one of
+  // the item nodes that already passed on in this walk (`passed`, upper-cased names).
+  bool EnterNode(const std::string& name, const std::set<std::string>& passed, std::string& next);
   // The node's text lines, `OC` of them but no further than its highest `O_` key.
   std::vector<std::string> CollectLines(const std::string& name) const;
   // Empties the skin model, fills it from the archive at `path` when that file exists, and
@@ -281,8 +282,8 @@ class Game {
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;
   GameScriptReader m_read_script;
-  formats::TMemIniFile m_game_model;
-  formats::TMemIniFile m_skin_model;
+  formats::IniFile m_game_model;
+  formats::IniFile m_skin_model;
   std::string m_game_path;
   // The current directory (with "/") when the game path was given.
   std::string m_game_path_base;
@@ -312,13 +313,6 @@ class Game {
   // Whether a play-through is open, one that a replay or an open leaves for Undo: from a load
   // until the game is ended (the end button answered, or the end-game command).
   bool m_play_through_open = false;
-};
-
-// The handler of each move's button, in the order of ActionButton, for front ends that name a
-// move by its button.
-inline constexpr std::array<void (Game::*)(), kActionButtonCount> kMoveHandlers = {
-    &Game::b1Click, &Game::b2Click, &Game::b3Click, &Game::b4Click,
-    &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
 };
 
 }  // namespace tw::engine
