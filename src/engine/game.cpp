@@ -59,8 +59,7 @@ void Game::Load(const std::string& given_path) {
 }
 
 void Game::LoadGame(const std::string& given_path, bool keep_moves) {
-  // 2. Find the file; found nowhere, the load ends silently, having only emptied the
-  // inventory (step 1).
+  // A file found nowhere ends the load silently, having only emptied the inventory.
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
@@ -68,8 +67,9 @@ void Game::LoadGame(const std::string& given_path, bool keep_moves) {
       ForgetMoves();
     return;
   }
-  // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
-  // game, fails here and the running game goes on exactly as it was.
+  // Reading and deciphering come before anything changes: a file that cannot be read or
+  // deciphered, or that holds no game, fails here and the running game goes on exactly as it
+  // was.
   StartGame(path, ReadGameFile(path), keep_moves);
 }
 
@@ -78,12 +78,12 @@ void Game::StartGame(const std::string& path, GameFileContents new_game, bool ke
     ForgetMoves();
   const bool another_game = new_game.sha256 != m_game_sha256;
   OpenGameFile(path, std::move(new_game));
-  // 17. The first node.
+  // The first node, the last thing a load shows.
   ShowStart(another_game);
 }
 
 void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
-  // 1. Empty the inventory. A new play-through starts.
+  // A new play-through starts with an empty inventory.
   ClearInventory();
   m_played = false;
   m_play_through_open = true;
@@ -92,21 +92,22 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   const std::string game_file = platform::CanonicalPath(path);
   std::string found_path = path.starts_with('/') ? path : platform::CurrentDirectory() + path;
 
-  // 3. The file's directory becomes the current directory.
+  // The file's directory becomes the current directory.
   if (std::string directory = DirectoryPart(path); !directory.empty()) {
     platform::ChangeDirectory(directory);
   }
 
-  // 8. The skin model as it stands (the earlier game's skin) is applied once more.
+  // The skin model as it stands (the earlier game's skin) is applied once more, before the
+  // new game's own skin is read.
   m_stage.ApplySkin(m_skin_model);
 
-  // 9-10. The new game.
+  // The new game takes the old one's place.
   m_game_model = std::move(new_game.model);
   m_game_file = game_file;
   m_game_sha256 = std::move(new_game.sha256);
   m_game_found_path = std::move(found_path);
 
-  // 11. The game's skin, or the default one written to the temporary directory.
+  // The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
@@ -115,18 +116,18 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   }
   platform::Milestone("skin-applied");
 
-  // 12-13. Score and maximum.
+  // Score and maximum: a game without a maximum reports no score at its end.
   m_score = 0;
   m_maximum = m_game_model.ReadInteger(keys::kHeader, keys::kMaximum, 0);
   m_score_report = m_maximum != 0;
 
-  // 14. Caption.
+  // The window's caption: the title and the author's pen name.
   m_stage.SetCaption(
       m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle) +
       std::string(texts::kCaptionJoin) +
       m_game_model.ReadString(keys::kHeader, keys::kPenName, texts::kDefaultPenName));
 
-  // 15. Music: beside the game, else beside the executable; when found nowhere the music
+  // Music: beside the game, else beside the executable; when found nowhere the music
   // of an earlier game goes on.
   std::string written_music = m_game_model.ReadString(keys::kHeader, keys::kMusic, "");
   std::string music = platform::ResolvePath(written_music);
@@ -136,7 +137,8 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   if (platform::FileExists(music))
     RunMediaStep(m_stage, [&] { m_stage.PlayMusic(music); });
 
-  // 16. Readme in the game's directory (the game model's file name is always empty).
+  // The readme command is offered when the game's directory holds a readme (the game model's file
+  // name is always empty).
   m_stage.SetReadmeEnabled(
       platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
 }

@@ -36,11 +36,12 @@ class Game {
   // a host without the cipher, such as the browser, is handed games deciphered ahead of time.
   Game(Stage& stage, std::vector<std::uint8_t> default_skin, GameScriptReader read_script);
 
-  // The loader, in its seventeen steps. Every caller passes the game path. The file is read,
-  // deciphered and parsed first: when that fails (it throws), nothing of the running session
-  // has changed. A file found nowhere only empties the inventory. A music file that fails is
-  // reported through the stage and the load goes on. A new play-through starts: Undo forgets
-  // the moves before it.
+  // Loads the game at `path` (found as FindGameFile finds it) and shows its Start: the game's
+  // skin, caption, music and readme, then the first node. Every caller passes the game path.
+  // The file is read, deciphered and parsed first: when that fails (it throws), nothing of the
+  // running session has changed. A file found nowhere only empties the inventory. A music
+  // file that fails is reported through the stage and the load goes on. A new play-through
+  // starts: Undo forgets the moves before it.
   void Load(const std::string& path);
   // Shows node `name`; a name that names no node changes nothing. A picture, animation or
   // sound that fails is reported through the stage and the node is still shown whole.
@@ -125,7 +126,7 @@ class Game {
   // The play-through as a save keeps it.
   PlaySnapshot Snapshot() const;
 
-  // Where the loader finds `given_path` (step 2): the path to read, or empty when no file
+  // Where a load finds `given_path`: the path to read, or empty when no file
   // exists as given nor beside the executable.
   std::string FindGameFile(const std::string& given_path) const;
 
@@ -258,10 +259,11 @@ class Game {
   void ClearInventory();
   // Load, which forgets the moves before unless `keep_moves` (a replay keeps them for Undo).
   void LoadGame(const std::string& given_path, bool keep_moves);
-  // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
-  // ReadGameFile has given as `new_game`; the moves before are forgotten unless `keep_moves`.
+  // Opens the game file found at `path`, whose contents ReadGameFile has given as `new_game`,
+  // and shows its Start; the moves before are forgotten unless `keep_moves`.
   void StartGame(const std::string& path, GameFileContents new_game, bool keep_moves);
-  // StartGame but for its last step: the game is open, its Start not yet shown.
+  // StartGame without showing Start: the inventory emptied, the skins applied, the game in
+  // place with its score, caption, music and readme.
   void OpenGameFile(const std::string& path, GameFileContents new_game);
   // Shows Start, the last thing a load does. When the game is `another_game` than the one
   // before, whatever of the earlier game's scene Start leaves alone (a fast Start its text, a

@@ -1,4 +1,4 @@
-// The loader: its steps in order, where each failure ends it, and what it leaves behind.
+// The loader: what it does in order, where each failure ends it, and what it leaves behind.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
