@@ -1,4 +1,4 @@
-// The scene engine alone, with the tests' recording stage: `Dalej` on a text-only node, on a
+// The scene engine alone, with the tests' recording stage: `ShowNode` on a text-only node, on a
 // chain of 100 item nodes that pass the player straight on, and one move, also with the
 // play-through kept in its autosave after it (as the player keeps it), and the autosave's write
 // synced and not. Goal: under 20 us for a text node.
@@ -74,7 +74,7 @@ struct Fixture {
       std::exit(1);
     }
     close(fd);
-    tw::formats::TLb3DES cipher;
+    tw::formats::GameCipher cipher;
     cipher.DeriveKey(tw::formats::kGamePassphrase);
     const std::string script = GameScript();
     std::vector<std::uint8_t> bytes;
@@ -109,22 +109,22 @@ Fixture& KeptFixture() {
   return fixture;
 }
 
-void BM_DalejTextNode(benchmark::State& state) {
+void BM_ShowNodeTextNode(benchmark::State& state) {
   Fixture& f = TheFixture();
   const std::string node = "Tekst";
   for (auto _ : state) {
     f.stage.Clear();
-    f.game.Dalej(node);
+    f.game.ShowNode(node);
     benchmark::DoNotOptimize(f.stage.calls.data());
   }
 }
 
-void BM_DalejItemChain100(benchmark::State& state) {
+void BM_ShowNodeItemChain100(benchmark::State& state) {
   Fixture& f = TheFixture();
   const std::string node = "P0";
   for (auto _ : state) {
     f.stage.Clear();
-    f.game.Dalej(node);
+    f.game.ShowNode(node);
     benchmark::DoNotOptimize(f.stage.calls.data());
   }
   state.counters["nodes"] = kChainLength + 1;
@@ -133,10 +133,10 @@ void BM_DalejItemChain100(benchmark::State& state) {
 // A choice: reads the move's keys, adds its points and shows the target (the same text node).
 void BM_MoveToTextNode(benchmark::State& state) {
   Fixture& f = TheFixture();
-  f.game.Dalej("Tekst");
+  f.game.ShowNode("Tekst");
   for (auto _ : state) {
     f.stage.Clear();
-    f.game.b1Click();
+    f.game.Choose(1);
     benchmark::DoNotOptimize(f.stage.calls.data());
   }
 }
@@ -145,10 +145,10 @@ void BM_MoveToTextNode(benchmark::State& state) {
 // into place after every move, synced at most every few seconds.
 void BM_MoveKeptInAutosave(benchmark::State& state) {
   Fixture& f = KeptFixture();
-  f.game.Dalej("Tekst");
+  f.game.ShowNode("Tekst");
   for (auto _ : state) {
     f.stage.Clear();
-    f.game.b1Click();
+    f.game.Choose(1);
     benchmark::DoNotOptimize(f.stage.calls.data());
   }
   if (!std::filesystem::exists(f.game.SaveSlotPath(Game::SaveSlot::kAutosave)))
@@ -167,8 +167,11 @@ void BM_AutosaveWrite(benchmark::State& state) {
     tw::platform::WriteUserDataFile("saves", "bench.autosave", bytes, durability);
 }
 
-BENCHMARK(BM_DalejTextNode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_DalejItemChain100)
+BENCHMARK(BM_ShowNodeTextNode)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ShowNodeItemChain100)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
@@ -210,15 +213,15 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto text = reporter.medians.find("BM_DalejTextNode");
+  const auto text = reporter.medians.find("BM_ShowNodeTextNode");
   if (text != reporter.medians.end()) {
-    std::printf("result: Dalej on a text node %.2f us, ratio to the %.0f us goal %.3f (%s)\n",
+    std::printf("result: ShowNode on a text node %.2f us, ratio to the %.0f us goal %.3f (%s)\n",
                 text->second, kGoalUs, text->second / kGoalUs,
                 text->second < kGoalUs ? "met" : "missed");
   }
-  const auto chain = reporter.medians.find("BM_DalejItemChain100");
+  const auto chain = reporter.medians.find("BM_ShowNodeItemChain100");
   if (chain != reporter.medians.end()) {
-    std::printf("result: Dalej through %d item nodes %.2f us (%.2f us a node)\n", kChainLength,
+    std::printf("result: ShowNode through %d item nodes %.2f us (%.2f us a node)\n", kChainLength,
                 chain->second, chain->second / (kChainLength + 1));
   }
   return 0;

@@ -27,8 +27,8 @@
 #include "engine/game.h"
 #include "engine/recording_stage.h"
 #include "formats/cipher.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "synthetic_game.h"
@@ -36,13 +36,13 @@
 namespace {
 
 using tw::bench::Median;
-using tw::formats::TLb3DES;
-using tw::formats::TMemIniFile;
-using tw::formats::TStringList;
+using tw::formats::GameCipher;
+using tw::formats::IniFile;
+using tw::formats::Lines;
 
 constexpr double kGoal = 0.7;  // of the openssl command, whole process
 
-std::string KeyHex(const TLb3DES& cipher) {
+std::string KeyHex(const GameCipher& cipher) {
   std::string hex;
   char buffer[3];
   for (std::uint8_t b : cipher.GetKey()) {
@@ -60,7 +60,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 struct Sample {
-  TLb3DES cipher;
+  GameCipher cipher;
   std::vector<std::uint8_t> plain;
   std::vector<std::uint8_t> enciphered;
 };
@@ -85,7 +85,7 @@ std::size_t LoadLikeThePlayer(const std::string& path) {
 }
 
 // The floor in process: read the file, one OpenSSL context over all its blocks.
-std::size_t OpensslInProcess(const std::string& path, const TLb3DES::Key& key) {
+std::size_t OpensslInProcess(const std::string& path, const GameCipher::Key& key) {
   const std::vector<std::uint8_t> enciphered =
       tw::platform::ReadWholeFile(path, tw::engine::kMaxGameFileBytes);
   std::vector<std::uint8_t> plain(enciphered.size());
@@ -240,18 +240,18 @@ int main(int argc, char** argv) {
       {"  split lines",
        [&](Figures& f) {
          InProcess(f, [&] {
-           TStringList lines;
-           lines.LoadFromStream(sample.plain);
+           Lines lines;
+           lines.SetText(sample.plain);
            sink += lines.Count();
          });
        }},
       {"  lines, then parse",
        [&](Figures& f) {
          InProcess(f, [&] {
-           TStringList lines;
-           lines.LoadFromStream(sample.plain);
-           TMemIniFile game;
-           game.SetStrings(std::move(lines));
+           Lines lines;
+           lines.SetText(sample.plain);
+           IniFile game;
+           game.SetLines(std::move(lines));
            sink += game.Sections().size();
          });
        }},

@@ -62,11 +62,11 @@ void Measure(const char* what, const std::function<void()>& action, int per = 1)
 }
 
 std::string WriteGame(const std::string& folder, const std::string& name, const std::string& text) {
-  tw::formats::TLb3DES des;
-  des.DeriveKey(tw::formats::kGamePassphrase);
+  tw::formats::GameCipher cipher;
+  cipher.DeriveKey(tw::formats::kGamePassphrase);
   std::vector<std::uint8_t> enciphered;
-  des.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                     enciphered);
+  cipher.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        enciphered);
   const std::string path = folder + "/" + name;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(enciphered.data()),

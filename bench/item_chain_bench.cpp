@@ -45,10 +45,10 @@ class NullStage : public tw::engine::Stage {
   void SetWelcomeVisible(bool) override {}
   void SetReadmeEnabled(bool) override {}
   void ShowReadme(const std::string&) override {}
-  void ShowGameInfo(const tw::formats::TMemIniFile&) override {}
+  void ShowGameInfo(const tw::formats::IniFile&) override {}
   void ShowAbout() override {}
   std::string ChooseGameFile() override { return {}; }
-  void ApplySkin(const tw::formats::TMemIniFile&) override {}
+  void ApplySkin(const tw::formats::IniFile&) override {}
   void ReportMediaFailure(const std::string&) override {}
   void ReportAutosaveFailure(const std::string&) override {}
 };

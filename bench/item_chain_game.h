@@ -24,11 +24,11 @@ inline std::string WriteItemChainGame(const std::string& folder, int items) {
   text += "[End]\r\nTyp=E\r\n[@Items]\r\n";
   for (int i = 0; i < items; ++i)
     text += "Item" + std::to_string(i) + "=%\"Item number " + std::to_string(i) + "\"\r\n";
-  tw::formats::TLb3DES des;
-  des.DeriveKey(tw::formats::kGamePassphrase);
+  tw::formats::GameCipher cipher;
+  cipher.DeriveKey(tw::formats::kGamePassphrase);
   std::vector<std::uint8_t> enciphered;
-  des.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                     enciphered);
+  cipher.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        enciphered);
   const std::string path = folder + "/items.mud";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(enciphered.data()),

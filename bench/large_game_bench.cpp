@@ -50,20 +50,19 @@ void MoveOn(Game& game, std::mt19937& rng) {
       }
     }
     if (!open.empty()) {
-      using Click = void (Game::*)();
-      static constexpr Click kChoices[] = {&Game::b1Click, &Game::b2Click, &Game::b3Click,
-                                           &Game::b4Click};
-      static constexpr Click kDirections[] = {&Game::GClick, &Game::DClick, &Game::LClick,
-                                              &Game::PClick};
       const int k = open[rng() % open.size()];
-      (game.*(type == "S" ? kChoices : kDirections)[k - 1])();
+      if (type == "S") {
+        game.Choose(k);
+      } else {
+        game.Walk(static_cast<tw::engine::Direction>(k - 1));
+      }
       return;
     }
   } else if (type == "I") {
-    game.Button1Click();
+    game.TakeItem();
     return;
   }
-  game.Zagrajponownie1Click();
+  game.Replay();
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ struct ClickTime {
 
 // Clicks `button` and runs the event loop until the window has painted the result; returns
 // the time from the click to the end of that paint.
-ClickTime TimedClick(TimedWindow& window, ImageButton* button) {
+ClickTime TimeClick(TimedWindow& window, ImageButton* button) {
   QCoreApplication::processEvents();  // nothing older is counted
   window.painted = false;
   QElapsedTimer timer;
@@ -115,7 +115,7 @@ std::vector<ImageButton*> VisibleButtons(TFGra& window) {
 }
 
 void WriteGame(const std::string& script, const std::string& path) {
-  tw::formats::TLb3DES cipher;
+  tw::formats::GameCipher cipher;
   cipher.DeriveKey(tw::formats::kGamePassphrase);
   std::vector<std::uint8_t> bytes;
   cipher.EncipherStream(std::vector<std::uint8_t>(script.begin(), script.end()), bytes);
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string from = window.GameSession().CurrentNode();
-    const ClickTime time = TimedClick(window, buttons[route() % buttons.size()]);
+    const ClickTime time = TimeClick(window, buttons[route() % buttons.size()]);
     if (time.wall_ms < 0) {
       ++timeouts;
     } else {
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
   std::map<std::string, Times> by_node;
   const int cycles = std::max(1, clicks / 4);
   for (int i = 0; i < cycles * 4; ++i) {
-    const ClickTime time = TimedClick(window, window.b1);
+    const ClickTime time = TimeClick(window, window.b1);
     if (time.wall_ms < 0) {
       ++timeouts;
       continue;

@@ -27,8 +27,8 @@
 #include "bench_process.h"
 #include "engine/file_limits.h"
 #include "formats/cipher.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/zip_reader.h"
 #include "platform/files.h"
 #include "resources/default_skin.h"
@@ -159,7 +159,7 @@ struct Subject {
 };
 
 // The named picture of the default skin's [Skin] section, written to `path`.
-bool WriteSkinPicture(const tw::formats::TMemIniFile& skin, const char* key, const fs::path& path) {
+bool WriteSkinPicture(const tw::formats::IniFile& skin, const char* key, const fs::path& path) {
   std::vector<std::uint8_t> bytes;
   skin.ReadBinaryStream("Skin", key, bytes);
   std::ofstream out(path, std::ios::binary);
@@ -168,15 +168,15 @@ bool WriteSkinPicture(const tw::formats::TMemIniFile& skin, const char* key, con
   return !bytes.empty() && static_cast<bool>(out.flush());
 }
 
-tw::formats::TMemIniFile ReadGame(const std::string& path) {
-  tw::formats::TLb3DES cipher;
+tw::formats::IniFile ReadGame(const std::string& path) {
+  tw::formats::GameCipher cipher;
   cipher.DeriveKey(tw::formats::kGamePassphrase);
   std::vector<std::uint8_t> plain;
   cipher.DecipherStream(tw::platform::ReadWholeFile(path, tw::engine::kMaxGameFileBytes), plain);
-  tw::formats::TStringList lines;
-  lines.LoadFromStream(plain);
-  tw::formats::TMemIniFile game;
-  game.SetStrings(std::move(lines));
+  tw::formats::Lines lines;
+  lines.SetText(plain);
+  tw::formats::IniFile game;
+  game.SetLines(std::move(lines));
   return game;
 }
 
@@ -241,15 +241,15 @@ int main(int argc, char** argv) {
   // The floor's mask and background: the default skin's.
   const fs::path work = fs::temp_directory_path() / ("tw-startup-" + std::to_string(getpid()));
   fs::create_directories(work);
-  tw::formats::TAbUnZipper archive;
+  tw::formats::ZipReader archive;
   const auto skin_bytes = tw::DefaultSkinArchive();
   archive.Open(std::vector<std::uint8_t>(skin_bytes.begin(), skin_bytes.end()));
   std::vector<std::uint8_t> skin_file;
   archive.ExtractMember("skin.ski", skin_file);
-  tw::formats::TStringList skin_lines;
-  skin_lines.LoadFromStream(skin_file);
-  tw::formats::TMemIniFile skin;
-  skin.SetStrings(std::move(skin_lines));
+  tw::formats::Lines skin_lines;
+  skin_lines.SetText(skin_file);
+  tw::formats::IniFile skin;
+  skin.SetLines(std::move(skin_lines));
   const fs::path mask = work / "mask.bmp";
   const fs::path background = work / "background.jpg";
   if (!WriteSkinPicture(skin, "Maska", mask) || !WriteSkinPicture(skin, "Skin", background)) {

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the game-file cipher: deciphering may fail only with
-// ECipherException, and enciphering then deciphering gives the input back exactly.
+// CipherError, and enciphering then deciphering gives the input back exactly.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 namespace {
 
-const tw::formats::TLb3DES& GameCipher() {
-  static const tw::formats::TLb3DES cipher = [] {
-    tw::formats::TLb3DES c;
+const tw::formats::GameCipher& TheCipher() {
+  static const tw::formats::GameCipher cipher = [] {
+    tw::formats::GameCipher c;
     c.DeriveKey(tw::formats::kGamePassphrase);
     return c;
   }();
@@ -24,7 +24,7 @@ const tw::formats::TLb3DES& GameCipher() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  const tw::formats::TLb3DES& cipher = GameCipher();
+  const tw::formats::GameCipher& cipher = TheCipher();
 
   std::vector<std::uint8_t> plain;
   try {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blocks_size = size / 8 * 8;
     if (plain.size() + 8 < blocks_size || plain.size() > blocks_size)
       std::abort();
-  } catch (const tw::formats::ECipherException&) {
+  } catch (const tw::formats::CipherError&) {
   }
 
   std::vector<std::uint8_t> sealed;

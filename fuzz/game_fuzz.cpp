@@ -71,9 +71,9 @@ const std::string& Folder() {
   return folder;
 }
 
-const tw::formats::TLb3DES& GameCipher() {
-  static const tw::formats::TLb3DES cipher = [] {
-    tw::formats::TLb3DES c;
+const tw::formats::GameCipher& TheCipher() {
+  static const tw::formats::GameCipher cipher = [] {
+    tw::formats::GameCipher c;
     c.DeriveKey(tw::formats::kGamePassphrase);
     return c;
   }();
@@ -103,43 +103,43 @@ void Play(Game& game, RecordingStage& stage, std::uint8_t move) {
   stage.answers.assign(2, (move & 0x80) != 0);
   switch ((move & 0x7F) % 17) {
     case 0:
-      game.GClick();
+      game.Walk(tw::engine::Direction::Up);
       break;
     case 1:
-      game.DClick();
+      game.Walk(tw::engine::Direction::Down);
       break;
     case 2:
-      game.LClick();
+      game.Walk(tw::engine::Direction::Left);
       break;
     case 3:
-      game.PClick();
+      game.Walk(tw::engine::Direction::Right);
       break;
     case 4:
-      game.b1Click();
+      game.Choose(1);
       break;
     case 5:
-      game.b2Click();
+      game.Choose(2);
       break;
     case 6:
-      game.b3Click();
+      game.Choose(3);
       break;
     case 7:
-      game.b4Click();
+      game.Choose(4);
       break;
     case 8:
-      game.Button1Click();
+      game.TakeItem();
       break;
     case 9:
-      game.Button2Click();
+      game.FinishPlayThrough();
       break;
     case 10:
-      game.Zagrajponownie1Click();
+      game.Replay();
       break;
     case 11:
-      game.Koniecgry1Click();
+      game.EndGame();
       break;
     case 12:
-      game.ReadmeClick();
+      game.ShowReadme();
       break;
     case 13:
       game.SaveGame(Folder() + "/own.save");
@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = folder + "/game.mud";
   {
     std::vector<std::uint8_t> enciphered;
-    GameCipher().EncipherStream(
+    TheCipher().EncipherStream(
         {reinterpret_cast<const std::uint8_t*>(script.data()), script.size()}, enciphered);
     WriteFile(path, {reinterpret_cast<const char*>(enciphered.data()), enciphered.size()});
   }

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/ini_file.h"
 #include "formats/ini_name_index.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/lines.h"
 
 namespace {
 
+using tw::formats::IniFile;
 using tw::formats::NamesEqual;
-using tw::formats::TMemIniFile;
 
 // Reading an entry's value is capped so an input with thousands of keys stays quick.
 constexpr std::size_t kMaxCheckedEntries = 64;
@@ -28,7 +28,7 @@ void Require(bool condition) {
     std::abort();
 }
 
-bool SameModel(const TMemIniFile& a, const TMemIniFile& b) {
+bool SameModel(const IniFile& a, const IniFile& b) {
   const auto& x = a.Sections();
   const auto& y = b.Sections();
   if (x.size() != y.size())
@@ -49,15 +49,15 @@ bool SameModel(const TMemIniFile& a, const TMemIniFile& b) {
 }
 
 // The section reads use for `name`, found the slow way: the last one of that name.
-const TMemIniFile::Section* LastSection(const TMemIniFile& ini, std::string_view name) {
-  const TMemIniFile::Section* found = nullptr;
+const IniFile::Section* LastSection(const IniFile& ini, std::string_view name) {
+  const IniFile::Section* found = nullptr;
   for (const auto& section : ini.Sections())
     if (NamesEqual(section.name, name))
       found = &section;
   return found;
 }
 
-const std::string* LastValue(const TMemIniFile::Section& section, std::string_view name) {
+const std::string* LastValue(const IniFile::Section& section, std::string_view name) {
   const std::string* found = nullptr;
   for (const auto& entry : section.entries)
     if (entry.has_equals && NamesEqual(entry.name, name))
@@ -68,22 +68,22 @@ const std::string* LastValue(const TMemIniFile::Section& section, std::string_vi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tw::formats::TStringList list;
-  list.LoadFromStream(std::span<const std::uint8_t>(data, size));
+  tw::formats::Lines list;
+  list.SetText(std::span<const std::uint8_t>(data, size));
 
-  TMemIniFile ini;
-  ini.SetStrings(list);
-  TMemIniFile taken;
-  tw::formats::TStringList copy = list;
-  taken.SetStrings(std::move(copy));
+  IniFile ini;
+  ini.SetLines(list);
+  IniFile taken;
+  tw::formats::Lines copy = list;
+  taken.SetLines(std::move(copy));
   Require(SameModel(ini, taken));
-  TMemIniFile direct;  // straight from the bytes, as the loader parses games
+  IniFile direct;  // straight from the bytes, as the loader parses games
   direct.SetText(std::span<const std::uint8_t>(data, size));
   Require(SameModel(ini, direct));
 
   std::size_t checked = 0;
   for (const auto& section : ini.Sections()) {
-    const TMemIniFile::Section* last = LastSection(ini, section.name);
+    const IniFile::Section* last = LastSection(ini, section.name);
     Require(ini.FindSection(section.name) == last);
     for (const auto& entry : last->entries) {
       if (++checked > kMaxCheckedEntries)
@@ -99,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int added = ini.ReadBinaryStream(section.name, entry.name, stream, entry.line % 7);
       Require(added >= 0 && stream.size() >= before);
 
-      tw::formats::TStringList fields;
-      fields.Delimiter = '%';
-      fields.SetDelimitedText(read);
+      tw::formats::Lines fields;
+      fields.delimiter = '%';
+      fields.SetFields(read);
     }
   }
   // Names that are absent, and the empty name, read as defaults.

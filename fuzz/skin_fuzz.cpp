@@ -15,8 +15,8 @@
 
 #include "app/tfgra.h"
 #include "base/error.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "resources/default_skin.h"
 
 namespace {
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tw::formats::TStringList lines;
-  lines.LoadFromStream(std::span<const std::uint8_t>(data, size));
-  tw::formats::TMemIniFile skin;
-  skin.SetStrings(lines);
+  tw::formats::Lines lines;
+  lines.SetText(std::span<const std::uint8_t>(data, size));
+  tw::formats::IniFile skin;
+  skin.SetLines(lines);
   try {
     Window().ApplySkin(skin);
   } catch (const tw::Error&) {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "skin/window_layout.h"
 
 namespace {
@@ -65,10 +65,10 @@ void Check(const tw::skin::WindowLayout& layout) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tw::formats::TStringList lines;
-  lines.LoadFromStream(std::span<const std::uint8_t>(data, size));
-  tw::formats::TMemIniFile skin;
-  skin.SetStrings(lines);
+  tw::formats::Lines lines;
+  lines.SetText(std::span<const std::uint8_t>(data, size));
+  tw::formats::IniFile skin;
+  skin.SetLines(lines);
   const tw::skin::WindowLayout first = tw::skin::ResolveLayout(tw::skin::DesignLayout(), skin);
   Check(first);
   Check(tw::skin::ResolveLayout(first, skin));

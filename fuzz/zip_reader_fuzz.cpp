@@ -7,7 +7,7 @@
 #include "formats/zip_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tw::formats::TAbUnZipper reader;
+  tw::formats::ZipReader reader;
   try {
     reader.Open(std::vector<std::uint8_t>(data, data + size));
   } catch (const tw::formats::ArchiveError&) {

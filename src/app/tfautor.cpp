@@ -11,7 +11,7 @@
 #include "app/long_lines.h"
 #include "app/screen_fit.h"
 #include "engine/game_rules.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "formats/win1250.h"
 
 namespace tw::app {
@@ -28,7 +28,7 @@ const QString kCopyHint = QStringLiteral("Kopiuj do schowka");
 
 // A header value as the widgets show it: Windows-1250 bytes to Unicode, cut where no screen
 // could show more.
-QString HeaderValue(const formats::TMemIniFile& game, std::string_view key,
+QString HeaderValue(const formats::IniFile& game, std::string_view key,
                     std::string_view default_value) {
   const std::string value = game.ReadString(engine::keys::kHeader, key, default_value);
   return ShortText(QString::fromStdString(
@@ -95,7 +95,7 @@ TFAutor::TFAutor(QWidget* parent) : QDialog(parent, InfoWindowFlags()) {
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TFAutor::FormShow(const formats::TMemIniFile& game) {
+void TFAutor::FormShow(const formats::IniFile& game) {
   namespace keys = engine::keys;
   SetLabelText(*Nazwa, HeaderValue(game, keys::kTitle, "Talewright Game"));
   SetLabelText(*LAutor, HeaderValue(game, keys::kFirstName, "") + QStringLiteral(" \"") +
@@ -110,7 +110,7 @@ void TFAutor::FormShow(const formats::TMemIniFile& game) {
   SetLabelText(*LData, HeaderValue(game, keys::kDate, "03-01-01"));
 }
 
-void TFAutor::ShowModal(const formats::TMemIniFile& game) {
+void TFAutor::ShowModal(const formats::IniFile& game) {
   FormShow(game);
   RunModal(*this);
 }

@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 namespace tw::formats {
-class TMemIniFile;
+class IniFile;
 }
 
 namespace tw::app {
@@ -24,9 +24,9 @@ class TFAutor : public QDialog {
   // Fills every label from section "Projekt" of `game` (Windows-1250 values shown as
   // Unicode); a missing key gives its default, a key present with an empty value gives an
   // empty text. Never throws.
-  void FormShow(const formats::TMemIniFile& game);
+  void FormShow(const formats::IniFile& game);
   // FormShow(game), then the modal display (through RunModal); returns when it closes.
-  void ShowModal(const formats::TMemIniFile& game);
+  void ShowModal(const formats::IniFile& game);
   // OK: closes the window, ending its modal display.
   void Button1Click();
 

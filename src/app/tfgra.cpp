@@ -61,18 +61,18 @@ struct ButtonKey {
   Control button;
 };
 constexpr ButtonKey kButtonKeys[] = {
-    {ActionPage::Syt, Qt::Key_1, Control::Choice1},
-    {ActionPage::Syt, Qt::Key_2, Control::Choice2},
-    {ActionPage::Syt, Qt::Key_3, Control::Choice3},
-    {ActionPage::Syt, Qt::Key_4, Control::Choice4},
-    {ActionPage::Kierunki, Qt::Key_Up, Control::Up},
-    {ActionPage::Kierunki, Qt::Key_Down, Control::Down},
-    {ActionPage::Kierunki, Qt::Key_Left, Control::Left},
-    {ActionPage::Kierunki, Qt::Key_Right, Control::Right},
-    {ActionPage::Przedm, Qt::Key_Return, Control::ItemButton},
-    {ActionPage::Przedm, Qt::Key_Enter, Control::ItemButton},
-    {ActionPage::Koniec, Qt::Key_Return, Control::EndButton},
-    {ActionPage::Koniec, Qt::Key_Enter, Control::EndButton},
+    {ActionPage::Choices, Qt::Key_1, Control::Choice1},
+    {ActionPage::Choices, Qt::Key_2, Control::Choice2},
+    {ActionPage::Choices, Qt::Key_3, Control::Choice3},
+    {ActionPage::Choices, Qt::Key_4, Control::Choice4},
+    {ActionPage::Directions, Qt::Key_Up, Control::Up},
+    {ActionPage::Directions, Qt::Key_Down, Control::Down},
+    {ActionPage::Directions, Qt::Key_Left, Control::Left},
+    {ActionPage::Directions, Qt::Key_Right, Control::Right},
+    {ActionPage::Item, Qt::Key_Return, Control::ItemButton},
+    {ActionPage::Item, Qt::Key_Enter, Control::ItemButton},
+    {ActionPage::End, Qt::Key_Return, Control::EndButton},
+    {ActionPage::End, Qt::Key_Enter, Control::EndButton},
 };
 
 // Rows of the inventory laid out at a time: a few screens' worth, so that thousands of rows
@@ -214,11 +214,11 @@ void TFGra::CreateControls() {
   Koniec = MakePage(PC1, "Koniec");
   Przedm = MakePage(PC1, "Przedm");
   TabSheet1 = MakePage(PC1, "TabSheet1");
-  m_action_pages[ActionPage::TabSheet1] = TabSheet1;
-  m_action_pages[ActionPage::Syt] = Syt;
-  m_action_pages[ActionPage::Kierunki] = Kierunki;
-  m_action_pages[ActionPage::Przedm] = Przedm;
-  m_action_pages[ActionPage::Koniec] = Koniec;
+  m_action_pages[ActionPage::Blank] = TabSheet1;
+  m_action_pages[ActionPage::Choices] = Syt;
+  m_action_pages[ActionPage::Directions] = Kierunki;
+  m_action_pages[ActionPage::Item] = Przedm;
+  m_action_pages[ActionPage::End] = Koniec;
 
   BG = MakeButton(Control::Up, Kierunki, QStringLiteral("W górę"));
   BD = MakeButton(Control::Down, Kierunki, QStringLiteral("W dół"));
@@ -228,14 +228,14 @@ void TFGra::CreateControls() {
   b2 = MakeButton(Control::Choice2, Syt, QStringLiteral("Wybór 2"));
   b3 = MakeButton(Control::Choice3, Syt, QStringLiteral("Wybór 3"));
   b4 = MakeButton(Control::Choice4, Syt, QStringLiteral("Wybór 4"));
-  m_action_buttons[ActionButton::b1] = b1;
-  m_action_buttons[ActionButton::b2] = b2;
-  m_action_buttons[ActionButton::b3] = b3;
-  m_action_buttons[ActionButton::b4] = b4;
-  m_action_buttons[ActionButton::BG] = BG;
-  m_action_buttons[ActionButton::BD] = BD;
-  m_action_buttons[ActionButton::BL] = BL;
-  m_action_buttons[ActionButton::BP] = BP;
+  m_action_buttons[ActionButton::Choice1] = b1;
+  m_action_buttons[ActionButton::Choice2] = b2;
+  m_action_buttons[ActionButton::Choice3] = b3;
+  m_action_buttons[ActionButton::Choice4] = b4;
+  m_action_buttons[ActionButton::Up] = BG;
+  m_action_buttons[ActionButton::Down] = BD;
+  m_action_buttons[ActionButton::Left] = BL;
+  m_action_buttons[ActionButton::Right] = BP;
   const std::pair<QLabel**, Control> labels[] = {{&s1, Control::ChoiceLabel1},
                                                  {&s2, Control::ChoiceLabel2},
                                                  {&s3, Control::ChoiceLabel3},
@@ -261,9 +261,9 @@ void TFGra::CreateControls() {
   Anim = MakePage(Rys, "Anim");
   RysT = MakePage(Rys, "RysT");
   Nic = MakePage(Rys, "Nic");
-  m_picture_pages[PicturePage::Nic] = Nic;
-  m_picture_pages[PicturePage::RysT] = RysT;
-  m_picture_pages[PicturePage::Anim] = Anim;
+  m_picture_pages[PicturePage::None] = Nic;
+  m_picture_pages[PicturePage::Still] = RysT;
+  m_picture_pages[PicturePage::Animation] = Anim;
   Ani = new AnimatedImage(Anim);
   Ani->setObjectName(QStringLiteral("Ani"));
   BMP = new StillImage(RysT);
@@ -323,12 +323,12 @@ void TFGra::CreateMenu() {
       TraceState();
     });
   };
-  on(MenuItems.Otwrzplikzgr1, [this] { m_game->BitBtn1Click(); });
-  on(MenuItems.Zagrajponownie1, [this] { m_game->Zagrajponownie1Click(); });
-  on(MenuItems.Koniecgry1, [this] { m_game->Koniecgry1Click(); });
-  on(MenuItems.Autorgry1, [this] { m_game->AutorClick(); });
-  on(MenuItems.PlikReadme1, [this] { m_game->ReadmeClick(); });
-  on(MenuItems.Oprogramie1, [this] { m_game->Oprogramie1Click(); });
+  on(MenuItems.Otwrzplikzgr1, [this] { m_game->OpenGame(); });
+  on(MenuItems.Zagrajponownie1, [this] { m_game->Replay(); });
+  on(MenuItems.Koniecgry1, [this] { m_game->EndGame(); });
+  on(MenuItems.Autorgry1, [this] { m_game->ShowGameInfo(); });
+  on(MenuItems.PlikReadme1, [this] { m_game->ShowReadme(); });
+  on(MenuItems.Oprogramie1, [this] { m_game->ShowAbout(); });
   on(MenuItems.Koniec1, [this] { BCloseClick(); });
 
   // The shortcuts printed in the menu also work as keys while this window is active.
@@ -357,16 +357,16 @@ void TFGra::ConnectButtons() {
   on(BClose, [this] { BCloseClick(); });
   on(BMsk, [this] { BMskClick(); });
   on(BMenu, [this] { BMenuClick(); });
-  on(BG, [this] { m_game->GClick(); });
-  on(BD, [this] { m_game->DClick(); });
-  on(BL, [this] { m_game->LClick(); });
-  on(BP, [this] { m_game->PClick(); });
-  on(b1, [this] { m_game->b1Click(); });
-  on(b2, [this] { m_game->b2Click(); });
-  on(b3, [this] { m_game->b3Click(); });
-  on(b4, [this] { m_game->b4Click(); });
-  on(BEnd, [this] { m_game->Button2Click(); });
-  on(BItem, [this] { m_game->Button1Click(); });
+  on(BG, [this] { m_game->Walk(engine::Direction::Up); });
+  on(BD, [this] { m_game->Walk(engine::Direction::Down); });
+  on(BL, [this] { m_game->Walk(engine::Direction::Left); });
+  on(BP, [this] { m_game->Walk(engine::Direction::Right); });
+  on(b1, [this] { m_game->Choose(1); });
+  on(b2, [this] { m_game->Choose(2); });
+  on(b3, [this] { m_game->Choose(3); });
+  on(b4, [this] { m_game->Choose(4); });
+  on(BEnd, [this] { m_game->FinishPlayThrough(); });
+  on(BItem, [this] { m_game->TakeItem(); });
 }
 
 bool TFGra::FormCreate(const std::vector<std::string>& arguments) {
@@ -385,7 +385,7 @@ void TFGra::SetInfoWindows(TFWelcome* welcome, TFAutor* autor, TFAbout* about) {
   m_autor = autor;
   m_about = about;
   if (m_welcome != nullptr) {
-    m_welcome->OnOpen = [this] { Guarded(this, [this] { m_game->BitBtn1Click(); }); };
+    m_welcome->OnOpen = [this] { Guarded(this, [this] { m_game->OpenGame(); }); };
   }
 }
 
@@ -744,7 +744,7 @@ void TFGra::ShowReadme(const std::string& path) {
   }
 }
 
-void TFGra::ShowGameInfo(const formats::TMemIniFile& game) {
+void TFGra::ShowGameInfo(const formats::IniFile& game) {
   if (m_autor != nullptr) {
     m_autor->FormShow(game);
     RunModal(*m_autor);

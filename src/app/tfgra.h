@@ -212,12 +212,12 @@ class TFGra : public QWidget, public engine::Stage {
   void SetWelcomeVisible(bool visible) override;
   void SetReadmeEnabled(bool enabled) override;
   void ShowReadme(const std::string& path) override;
-  void ShowGameInfo(const formats::TMemIniFile& game) override;
+  void ShowGameInfo(const formats::IniFile& game) override;
   void ShowAbout() override;
   std::string ChooseGameFile() override;
   // The skin's layout, colours, fonts, pictures and outline, applied at 100 % and then shown
   // at the window's zoom (tfgra_view.cpp).
-  void ApplySkin(const formats::TMemIniFile& skin) override;
+  void ApplySkin(const formats::IniFile& skin) override;
   // The error guard's box, shown while the node goes on.
   void ReportMediaFailure(const std::string& message) override;
   // The error guard's box, once, while the game goes on.
@@ -243,7 +243,7 @@ class TFGra : public QWidget, public engine::Stage {
   void CreateMenu();
   void ConnectButtons();
   // Works the skin's layout out and puts it on the controls at 100 % (tfgra_skin.cpp).
-  void ApplySkinAtDesignSize(const formats::TMemIniFile& skin);
+  void ApplySkinAtDesignSize(const formats::IniFile& skin);
   // Ctrl+plus, Ctrl+=, Ctrl+minus and Ctrl+0 zoom, F11 and (in full screen) Escape switch full
   // screen, F7/F8 and Shift+F7/Shift+F8 set the music's and the sounds' loudness, Ctrl+M mutes
   // both. Returns whether `event` was one of those keys.

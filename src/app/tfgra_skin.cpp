@@ -13,7 +13,7 @@
 #include "app/tfgra.h"
 #include "app/window_mask.h"
 #include "base/error.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "skin/builtin_pictures.h"
 #include "skin/skin_pictures.h"
 #include "skin/window_layout.h"
@@ -164,7 +164,7 @@ class LayoutApplier {
 
 }  // namespace
 
-void TFGra::ApplySkinAtDesignSize(const formats::TMemIniFile& skin) {
+void TFGra::ApplySkinAtDesignSize(const formats::IniFile& skin) {
   m_layout = skin::ResolveLayout(m_layout, skin, MeasureDecodedJpeg);
   LayoutApplier(*this).Apply(m_layout);
   if (m_layout.failure) {

@@ -23,7 +23,7 @@ const QMargins kGuessedFrame(8, 32, 8, 8);
 
 }  // namespace
 
-void TFGra::ApplySkin(const formats::TMemIniFile& skin) {
+void TFGra::ApplySkin(const formats::IniFile& skin) {
   // The skin speaks of its own size: it is applied to the window as it is at 100 %, and the
   // view is put back afterwards, also when the skin fails partway.
   if (m_zoom->Applied()) {

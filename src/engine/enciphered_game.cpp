@@ -13,9 +13,9 @@ GameScript ReadEncipheredGame(const std::string& path) {
   std::vector<std::uint8_t> enciphered = platform::ReadWholeFile(path, kMaxGameFileBytes);
   GameScript script;
   script.sha256 = formats::Sha256Hex(enciphered);
-  formats::TLb3DES des;
-  des.DeriveKey(formats::kGamePassphrase);
-  des.DecipherStream(enciphered, script.plain);
+  formats::GameCipher cipher;
+  cipher.DeriveKey(formats::kGamePassphrase);
+  cipher.DecipherStream(enciphered, script.plain);
   return script;
 }
 

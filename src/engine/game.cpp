@@ -59,8 +59,7 @@ void Game::Load(const std::string& given_path) {
 }
 
 void Game::LoadGame(const std::string& given_path, bool keep_moves) {
-  // 2. Find the file; found nowhere, the load ends silently, having only emptied the
-  // inventory (step 1).
+  // A file found nowhere ends the load silently, having only emptied the inventory.
   const std::string path = FindGameFile(given_path);
   if (path.empty()) {
     ClearInventory();
@@ -68,8 +67,9 @@ void Game::LoadGame(const std::string& given_path, bool keep_moves) {
       ForgetMoves();
     return;
   }
-  // 4-7 come before anything else: a file that cannot be read or deciphered, or that holds no
-  // game, fails here and the running game goes on exactly as it was.
+  // Reading and deciphering come before anything changes: a file that cannot be read or
+  // deciphered, or that holds no game, fails here and the running game goes on exactly as it
+  // was.
   StartGame(path, ReadGameFile(path), keep_moves);
 }
 
@@ -78,12 +78,12 @@ void Game::StartGame(const std::string& path, GameFileContents new_game, bool ke
     ForgetMoves();
   const bool another_game = new_game.sha256 != m_game_sha256;
   OpenGameFile(path, std::move(new_game));
-  // 17. The first node.
+  // The first node, the last thing a load shows.
   ShowStart(another_game);
 }
 
 void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
-  // 1. Empty the inventory. A new play-through starts.
+  // A new play-through starts with an empty inventory.
   ClearInventory();
   m_played = false;
   m_play_through_open = true;
@@ -92,21 +92,22 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   const std::string game_file = platform::CanonicalPath(path);
   std::string found_path = path.starts_with('/') ? path : platform::CurrentDirectory() + path;
 
-  // 3. The file's directory becomes the current directory.
+  // The file's directory becomes the current directory.
   if (std::string directory = DirectoryPart(path); !directory.empty()) {
     platform::ChangeDirectory(directory);
   }
 
-  // 8. The skin model as it stands (the earlier game's skin) is applied once more.
+  // The skin model as it stands (the earlier game's skin) is applied once more, before the
+  // new game's own skin is read.
   m_stage.ApplySkin(m_skin_model);
 
-  // 9-10. The new game.
+  // The new game takes the old one's place.
   m_game_model = std::move(new_game.model);
   m_game_file = game_file;
   m_game_sha256 = std::move(new_game.sha256);
   m_game_found_path = std::move(found_path);
 
-  // 11. The game's skin, or the default one written to the temporary directory.
+  // The game's skin, or the default one written to the temporary directory.
   std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
@@ -115,18 +116,18 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   }
   platform::Milestone("skin-applied");
 
-  // 12-13. Score and maximum.
+  // Score and maximum: a game without a maximum reports no score at its end.
   m_score = 0;
   m_maximum = m_game_model.ReadInteger(keys::kHeader, keys::kMaximum, 0);
   m_score_report = m_maximum != 0;
 
-  // 14. Caption.
+  // The window's caption: the title and the author's pen name.
   m_stage.SetCaption(
       m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle) +
       std::string(texts::kCaptionJoin) +
       m_game_model.ReadString(keys::kHeader, keys::kPenName, texts::kDefaultPenName));
 
-  // 15. Music: beside the game, else beside the executable; when found nowhere the music
+  // Music: beside the game, else beside the executable; when found nowhere the music
   // of an earlier game goes on.
   std::string written_music = m_game_model.ReadString(keys::kHeader, keys::kMusic, "");
   std::string music = platform::ResolvePath(written_music);
@@ -136,7 +137,8 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   if (platform::FileExists(music))
     RunMediaStep(m_stage, [&] { m_stage.PlayMusic(music); });
 
-  // 16. Readme in the game's directory (the game model's file name is always empty).
+  // The readme command is offered when the game's directory holds a readme (the game model's file
+  // name is always empty).
   m_stage.SetReadmeEnabled(
       platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
 }
@@ -145,7 +147,7 @@ void Game::ShowStart(bool another_game) {
   const std::string start(keys::kStartNode);
   const std::optional<std::string> typ = ReadNodeType(m_game_model, start);
   if (!another_game || !typ) {
-    Dalej(start);
+    ShowNode(start);
     return;
   }
   // The text first, so that it is emptied under Start's name, as a fast node's place is shown.
@@ -159,11 +161,11 @@ void Game::ShowStart(bool another_game) {
   const auto empty_page = [&] {
     if (keeps_page && m_page_node != NodeNames::kNone) {
       m_page_node = NodeNames::kNone;
-      m_stage.SelectActionPage(ActionPage::TabSheet1);
+      m_stage.SelectActionPage(ActionPage::Blank);
     }
   };
   try {
-    Dalej(start);
+    ShowNode(start);
   } catch (...) {
     empty_page();
     throw;
@@ -179,13 +181,13 @@ void Game::ClearInventory() {
 
 Game::GameFileContents Game::ReadGameFile(const std::string& path) {
   GameScript script = m_read_script(path);
-  formats::TMemIniFile game;
+  formats::IniFile game;
   game.SetText(script.plain);  // split into lines and parsed, without a copy of every line
   // Every game has its header or its first node. A file enciphered under another key (or no
   // game file at all) that gets past the cipher's own check deciphers to noise, which has
   // neither: it is refused as the cipher refuses a file cut short.
   if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
-    throw formats::ECipherException();
+    throw formats::CipherError();
   platform::Milestone("game-deciphered");
   return {std::move(game), std::move(script.sha256)};
 }
@@ -214,7 +216,7 @@ void Game::LoadDefaultSkin() {
 }
 
 void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
-  formats::TAbUnZipper archive;
+  formats::ZipReader archive;
   archive.Open(std::move(archive_bytes));
   std::vector<std::uint8_t> skin_file;
   archive.ExtractMember(texts::kSkinMember, skin_file);
@@ -222,7 +224,7 @@ void Game::ReadSkinArchive(std::vector<std::uint8_t> archive_bytes) {
   m_skin_model.SetText(skin_file);
 }
 
-void Game::BitBtn1Click() {
+void Game::OpenGame() {
   std::string chosen = m_stage.ChooseGameFile();
   if (chosen.empty())
     return;
@@ -260,11 +262,11 @@ void Game::BitBtn1Click() {
   OfferAutosave();
 }
 
-void Game::Zagrajponownie1Click() {
+void Game::Replay() {
   LeavePlayThrough([&] { LoadGame(m_game_path, /*keep_moves=*/true); });
 }
 
-void Game::Koniecgry1Click() {
+void Game::EndGame() {
   // The play-through is over: its moves can no longer be undone, nor can an open return to it.
   // Its autosave stays, to be offered when the game is opened again.
   ForgetMoves();
@@ -278,21 +280,21 @@ void Game::Koniecgry1Click() {
   m_stage.SetWelcomeVisible(true);
 }
 
-void Game::ReadmeClick() {
+void Game::ShowReadme() {
   std::string readme = platform::ResolvePath(std::string(texts::kReadmeName));
   if (platform::FileExists(readme))
     m_stage.ShowReadme(readme);
 }
 
-void Game::AutorClick() {
+void Game::ShowGameInfo() {
   m_stage.ShowGameInfo(m_game_model);
 }
 
-void Game::Oprogramie1Click() {
+void Game::ShowAbout() {
   m_stage.ShowAbout();
 }
 
-void Game::Button2Click() {
+void Game::FinishPlayThrough() {
   if (m_score_report) {
     m_stage.ShowInformation(std::string(texts::kScoreGained) + std::to_string(m_score) +
                             std::string(texts::kScorePoints) + "\r" + std::string(texts::kScoreOf) +
@@ -301,7 +303,7 @@ void Game::Button2Click() {
   std::string title = m_game_model.ReadString(keys::kHeader, keys::kTitle, texts::kDefaultTitle);
   const bool again = m_stage.AskYesNo(std::string(texts::kReplayQuestion) + title +
                                       std::string(texts::kReplayQuestionEnd));
-  EndPlayThrough();
+  ForgetFinishedPlayThrough();
   if (again) {
     Load(m_game_path);
   } else {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -18,7 +17,7 @@
 #include "engine/node_names.h"
 #include "engine/play_state.h"
 #include "engine/stage.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "platform/files.h"
 
 namespace tw::engine {
@@ -37,39 +36,42 @@ class Game {
   // a host without the cipher, such as the browser, is handed games deciphered ahead of time.
   Game(Stage& stage, std::vector<std::uint8_t> default_skin, GameScriptReader read_script);
 
-  // The loader, in its seventeen steps. Every caller passes the game path. The file is read,
-  // deciphered and parsed first: when that fails (it throws), nothing of the running session
-  // has changed. A file found nowhere only empties the inventory. A music file that fails is
-  // reported through the stage and the load goes on. A new play-through starts: Undo forgets
-  // the moves before it.
+  // Loads the game at `path` (found as FindGameFile finds it) and shows its Start: the game's
+  // skin, caption, music and readme, then the first node. Every caller passes the game path.
+  // The file is read, deciphered and parsed first: when that fails (it throws), nothing of the
+  // running session has changed. A file found nowhere only empties the inventory. A music
+  // file that fails is reported through the stage and the load goes on. A new play-through
+  // starts: Undo forgets the moves before it.
   void Load(const std::string& path);
   // Shows node `name`; a name that names no node changes nothing. A picture, animation or
   // sound that fails is reported through the stage and the node is still shown whole.
-  void Dalej(const std::string& name);
+  void ShowNode(const std::string& name);
 
-  // The eight moves and the item and end buttons.
-  void GClick();
-  void DClick();
-  void LClick();
-  void PClick();
-  void b1Click();
-  void b2Click();
-  void b3Click();
-  void b4Click();
-  void Button1Click();  // BItem
-  void Button2Click();  // BEnd
+  // The moves, each read from the current node's keys whatever page the stage shows: choice
+  // `number` (1 to kChoiceCount; any other number makes no move), a walk in `direction`, and
+  // the move of `button` for front ends that name a move by its button.
+  void Choose(int number);
+  void Walk(Direction direction);
+  void Press(ActionButton button);
+  // The item page's button: on to the node that the item node names as its Jump.
+  void TakeItem();
+  // The end page's button: the score (when the game has a maximum), then the question whether
+  // to play again; Yes loads the game afresh, No goes back to the welcome window.
+  void FinishPlayThrough();
 
   // Menu commands.
   // Open: the dialog, then the load and the main window shown. A chosen file that is not
   // there or does not load throws with nothing of the running game changed. The play-through
   // left is kept for Undo, which reopens its game.
-  void BitBtn1Click();
+  void OpenGame();
   // Replay: the game loaded again from its start; the play-through left is kept for Undo.
-  void Zagrajponownie1Click();
-  void Koniecgry1Click();  // end game
-  void ReadmeClick();
-  void AutorClick();
-  void Oprogramie1Click();
+  void Replay();
+  // Leaves the game for the welcome window; the music stops.
+  void EndGame();
+  // The game's readme, when its folder holds one; the game's information; the program's.
+  void ShowReadme();
+  void ShowGameInfo();
+  void ShowAbout();
 
   // Saving, restoring and undoing, reached by keys. A save is kept in this game's own slot
   // under the user's data folder, or in the file `path` when one is given. With no game
@@ -124,7 +126,7 @@ class Game {
   // The play-through as a save keeps it.
   PlaySnapshot Snapshot() const;
 
-  // Where the loader finds `given_path` (step 2): the path to read, or empty when no file
+  // Where a load finds `given_path`: the path to read, or empty when no file
   // exists as given nor beside the executable.
   std::string FindGameFile(const std::string& given_path) const;
 
@@ -145,8 +147,8 @@ class Game {
   SceneState Scene() const {
     return {CurrentNode(), m_names.Name(m_shown_node), m_names.Name(m_page_node), m_score};
   }
-  const formats::TMemIniFile& GameModel() const { return m_game_model; }
-  const formats::TMemIniFile& SkinModel() const { return m_skin_model; }
+  const formats::IniFile& GameModel() const { return m_game_model; }
+  const formats::IniFile& SkinModel() const { return m_skin_model; }
 
  private:
   // The scene by the ids of its node names in m_names.
@@ -209,10 +211,10 @@ class Game {
   void KeepPlayThrough();
   // The play-through has ended (the end button answered): its moves are forgotten and its
   // autosave, which would only offer the end again, is removed.
-  void EndPlayThrough();
+  void ForgetFinishedPlayThrough();
   // A game file as read: its model and the digest of its bytes.
   struct GameFileContents {
-    formats::TMemIniFile model;
+    formats::IniFile model;
     std::string sha256;
   };
 
@@ -244,10 +246,10 @@ class Game {
   void WriteSave(SaveSlot slot, platform::Durability durability = platform::Durability::Synced);
   // Adds the item `name` defined in "@Items" to the inventory, with its banner.
   void AddItem(const std::string& name);
-  // Shows node `name` as Dalej describes. Returns true, with its `Jump` in `next`, when it is
-  // an item node that passes the player straight on; throws when `name` is one of the item
-  // nodes that already passed on in this walk (`passed`, upper-cased names).
-  bool ShowNode(const std::string& name, const std::set<std::string>& passed, std::string& next);
+  // Shows node `name` alone, as ShowNode describes. Returns true, with its `Jump` in `next`,
+  // when it is an item node that passes the player straight on; throws when `name` is one of
+  // the item nodes that already passed on in this walk (`passed`, upper-cased names).
+  bool EnterNode(const std::string& name, const std::set<std::string>& passed, std::string& next);
   // The node's text lines, `OC` of them but no further than its highest `O_` key.
   std::vector<std::string> CollectLines(const std::string& name) const;
   // Empties the skin model, fills it from the archive at `path` when that file exists, and
@@ -257,10 +259,11 @@ class Game {
   void ClearInventory();
   // Load, which forgets the moves before unless `keep_moves` (a replay keeps them for Undo).
   void LoadGame(const std::string& given_path, bool keep_moves);
-  // The loader's steps 1, 3 and 8 to 17 for the game file found at `path`, whose contents
-  // ReadGameFile has given as `new_game`; the moves before are forgotten unless `keep_moves`.
+  // Opens the game file found at `path`, whose contents ReadGameFile has given as `new_game`,
+  // and shows its Start; the moves before are forgotten unless `keep_moves`.
   void StartGame(const std::string& path, GameFileContents new_game, bool keep_moves);
-  // StartGame but for its last step: the game is open, its Start not yet shown.
+  // StartGame without showing Start: the inventory emptied, the skins applied, the game in
+  // place with its score, caption, music and readme.
   void OpenGameFile(const std::string& path, GameFileContents new_game);
   // Shows Start, the last thing a load does. When the game is `another_game` than the one
   // before, whatever of the earlier game's scene Start leaves alone (a fast Start its text, a
@@ -281,8 +284,8 @@ class Game {
   Stage& m_stage;
   std::vector<std::uint8_t> m_default_skin;
   GameScriptReader m_read_script;
-  formats::TMemIniFile m_game_model;
-  formats::TMemIniFile m_skin_model;
+  formats::IniFile m_game_model;
+  formats::IniFile m_skin_model;
   std::string m_game_path;
   // The current directory (with "/") when the game path was given.
   std::string m_game_path_base;
@@ -312,13 +315,6 @@ class Game {
   // Whether a play-through is open, one that a replay or an open leaves for Undo: from a load
   // until the game is ended (the end button answered, or the end-game command).
   bool m_play_through_open = false;
-};
-
-// The handler of each move's button, in the order of ActionButton, for front ends that name a
-// move by its button.
-inline constexpr std::array<void (Game::*)(), kActionButtonCount> kMoveHandlers = {
-    &Game::b1Click, &Game::b2Click, &Game::b3Click, &Game::b4Click,
-    &Game::GClick,  &Game::DClick,  &Game::LClick,  &Game::PClick,
 };
 
 }  // namespace tw::engine

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "engine/texts.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 
 namespace tw::engine {
 namespace {
@@ -32,7 +32,7 @@ NodeType ParseNodeType(std::string_view typ) {
   return NodeType::kOther;
 }
 
-std::optional<std::string> ReadNodeType(const formats::TMemIniFile& game, std::string_view name) {
+std::optional<std::string> ReadNodeType(const formats::IniFile& game, std::string_view name) {
   std::string typ = game.ReadString(name, keys::kType, kMissingType);
   if (typ == kMissingType) {
     return std::nullopt;
@@ -55,10 +55,10 @@ std::span<const MoveKeys> MovesOf(NodeType type) {
   return {};
 }
 
-ItemDefinition ReadItemDefinition(const formats::TMemIniFile& game, std::string_view name) {
-  formats::TStringList fields;
-  fields.Delimiter = '%';
-  fields.SetDelimitedText(game.ReadString(keys::kItemsSection, name, texts::kEmptyItemDefinition));
+ItemDefinition ReadItemDefinition(const formats::IniFile& game, std::string_view name) {
+  formats::Lines fields;
+  fields.delimiter = '%';
+  fields.SetFields(game.ReadString(keys::kItemsSection, name, texts::kEmptyItemDefinition));
   return {fields.Count() > 0 ? fields[0] : "", fields.Count() > 1 ? fields[1] : ""};
 }
 

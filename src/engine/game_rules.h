@@ -10,7 +10,7 @@
 #include "engine/stage.h"
 
 namespace tw::formats {
-class TMemIniFile;
+class IniFile;
 }
 
 // How a game file is read: its fixed sections, the keys of its header and of its nodes, the
@@ -68,7 +68,7 @@ NodeType ParseNodeType(std::string_view typ);
 // The Typ text of node `name` as the scene engine reads it, or nothing when `name` names no
 // node: no such section, no Typ key, or the one Typ text that the engine cannot tell from a
 // missing key.
-std::optional<std::string> ReadNodeType(const formats::TMemIniFile& game, std::string_view name);
+std::optional<std::string> ReadNodeType(const formats::IniFile& game, std::string_view name);
 
 // One of the eight moves: the button that makes it and the keys of the current node it reads.
 // A choice and the direction of the same number share the keys of points and items.
@@ -88,19 +88,34 @@ struct MoveKeys {
 
 // The moves in the order of ActionButton: the four choices, then the four directions.
 inline constexpr std::array<MoveKeys, 8> kMoves = {{
-    {ActionButton::b1, "b1", "", 1, "s1e", "s1a", "s1", "p1", "W1P", "W1U", "UT1"},
-    {ActionButton::b2, "b2", "", 2, "s2e", "s2a", "s2", "p2", "W2P", "W2U", "UT2"},
-    {ActionButton::b3, "b3", "", 3, "s3e", "s3a", "s3", "p3", "W3P", "W3U", "UT3"},
-    {ActionButton::b4, "b4", "", 4, "s4e", "s4a", "s4", "p4", "W4P", "W4U", "UT4"},
-    {ActionButton::BG, "BG", "up", 1, "ge", "gjmp", "", "p1", "W1P", "W1U", "UT1"},
-    {ActionButton::BD, "BD", "down", 2, "de", "djmp", "", "p2", "W2P", "W2U", "UT2"},
-    {ActionButton::BL, "BL", "left", 3, "le", "ljmp", "", "p3", "W3P", "W3U", "UT3"},
-    {ActionButton::BP, "BP", "right", 4, "re", "rjmp", "", "p4", "W4P", "W4U", "UT4"},
+    {ActionButton::Choice1, "b1", "", 1, "s1e", "s1a", "s1", "p1", "W1P", "W1U", "UT1"},
+    {ActionButton::Choice2, "b2", "", 2, "s2e", "s2a", "s2", "p2", "W2P", "W2U", "UT2"},
+    {ActionButton::Choice3, "b3", "", 3, "s3e", "s3a", "s3", "p3", "W3P", "W3U", "UT3"},
+    {ActionButton::Choice4, "b4", "", 4, "s4e", "s4a", "s4", "p4", "W4P", "W4U", "UT4"},
+    {ActionButton::Up, "BG", "up", 1, "ge", "gjmp", "", "p1", "W1P", "W1U", "UT1"},
+    {ActionButton::Down, "BD", "down", 2, "de", "djmp", "", "p2", "W2P", "W2U", "UT2"},
+    {ActionButton::Left, "BL", "left", 3, "le", "ljmp", "", "p3", "W3P", "W3U", "UT3"},
+    {ActionButton::Right, "BP", "right", 4, "re", "rjmp", "", "p4", "W4P", "W4U", "UT4"},
 }};
 
 // The move of `button`.
 constexpr const MoveKeys& MoveOf(ActionButton button) {
   return kMoves[static_cast<std::size_t>(button)];
+}
+
+// The four directions of a directions page, in the order of their buttons.
+enum class Direction { Up, Down, Left, Right };
+
+// The choices of a choices page, numbered from 1.
+inline constexpr int kChoiceCount = 4;
+
+// The button of choice `number` (1 to kChoiceCount), and the button of `direction`.
+constexpr ActionButton ChoiceButton(int number) {
+  return static_cast<ActionButton>(number - 1);
+}
+constexpr ActionButton DirectionButton(Direction direction) {
+  return static_cast<ActionButton>(static_cast<int>(ActionButton::Up) +
+                                   static_cast<int>(direction));
 }
 
 // The moves that a node of type `type` offers: the choices of kChoices, the directions of
@@ -116,7 +131,7 @@ struct ItemDefinition {
 
 // The definition of item `name` in "@Items" (the key looked up without regard to letter case),
 // split as the inventory splits it; two empty fields when the key is missing.
-ItemDefinition ReadItemDefinition(const formats::TMemIniFile& game, std::string_view name);
+ItemDefinition ReadItemDefinition(const formats::IniFile& game, std::string_view name);
 
 // Text lines: keys "O_0", "O_1", ... fill a node's text, as many as its "OC" says.
 // Whether `key` is written like a text-line key: "O_" in either letter case, then anything.

@@ -15,12 +15,12 @@ struct GameScript {
 };
 
 // Turns the game file at `path` (already found) into its script. Throws tw::Error when the
-// file cannot be read, and formats::ECipherException when it holds no game script.
+// file cannot be read, and formats::CipherError when it holds no game script.
 using GameScriptReader = std::function<GameScript(const std::string& path)>;
 
 // The reader of the program and the tool: reads the enciphered file (at most
 // kMaxGameFileBytes, never blocking), digests its bytes and deciphers it. Throws what reading
-// throws, and formats::ECipherException for a file the cipher refuses.
+// throws, and formats::CipherError for a file the cipher refuses.
 GameScript ReadEncipheredGame(const std::string& path);
 
 }  // namespace tw::engine

@@ -9,7 +9,7 @@
 
 namespace tw::engine {
 
-// One inventory entry: the item's name, its image's position in `ImList`, its description,
+// One inventory entry: the item's name, its icon's position in the list of icons, its description,
 // and its icon file as the game names it (empty for none), which a saved game brings back.
 struct InventoryEntry {
   std::string caption;

@@ -42,7 +42,7 @@ void Game::Move(const MoveKeys& move, UndoStep& step) {
   std::string required = m_game_model.ReadString(node, move.required_key, "");
   if (required.empty()) {
     add_points();
-    Dalej(m_game_model.ReadString(node, move.target_key, ""));
+    ShowNode(m_game_model.ReadString(node, move.target_key, ""));
     return;
   }
   if (FindItem(required) == -1) {
@@ -58,36 +58,25 @@ void Game::Move(const MoveKeys& move, UndoStep& step) {
     m_inventory.RemoveAt(position);
     m_stage.RemoveInventoryEntry(index);
   }
-  Dalej(m_game_model.ReadString(node, move.target_key, ""));
+  ShowNode(m_game_model.ReadString(node, move.target_key, ""));
 }
 
-void Game::GClick() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BG), step); });
-}
-void Game::DClick() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BD), step); });
-}
-void Game::LClick() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BL), step); });
-}
-void Game::PClick() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::BP), step); });
-}
-void Game::b1Click() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b1), step); });
-}
-void Game::b2Click() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b2), step); });
-}
-void Game::b3Click() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b3), step); });
-}
-void Game::b4Click() {
-  RecordMove([this](UndoStep& step) { Move(MoveOf(ActionButton::b4), step); });
+void Game::Press(ActionButton button) {
+  RecordMove([this, button](UndoStep& step) { Move(MoveOf(button), step); });
 }
 
-void Game::Button1Click() {
-  RecordMove([this](UndoStep&) { Dalej(m_game_model.ReadString(CurrentNode(), keys::kJump, "")); });
+void Game::Choose(int number) {
+  if (number >= 1 && number <= kChoiceCount)
+    Press(ChoiceButton(number));
+}
+
+void Game::Walk(Direction direction) {
+  Press(DirectionButton(direction));
+}
+
+void Game::TakeItem() {
+  RecordMove(
+      [this](UndoStep&) { ShowNode(m_game_model.ReadString(CurrentNode(), keys::kJump, "")); });
 }
 
 }  // namespace tw::engine

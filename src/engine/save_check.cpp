@@ -5,16 +5,16 @@
 #include <unordered_set>
 
 #include "engine/game_rules.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 namespace tw::engine {
 namespace {
 
-bool IsNode(const formats::TMemIniFile& game, const std::string& name) {
+bool IsNode(const formats::IniFile& game, const std::string& name) {
   return ReadNodeType(game, name).has_value();
 }
 
-bool SceneFitsGame(const formats::TMemIniFile& game, const SceneState& scene) {
+bool SceneFitsGame(const formats::IniFile& game, const SceneState& scene) {
   return (scene.current_node.empty() || IsNode(game, scene.current_node)) &&
          (scene.shown_node.empty() || (IsNode(game, scene.shown_node) &&
                                        !game.ReadBool(scene.shown_node, keys::kFast, false))) &&
@@ -24,9 +24,9 @@ bool SceneFitsGame(const formats::TMemIniFile& game, const SceneState& scene) {
 }
 
 // The items that the game's item nodes hand out: their "NP", when "@Items" defines it.
-std::unordered_set<std::string> HandedOutItems(const formats::TMemIniFile& game) {
+std::unordered_set<std::string> HandedOutItems(const formats::IniFile& game) {
   std::unordered_set<std::string> items;
-  for (const formats::TMemIniFile::Section& section : game.Sections()) {
+  for (const formats::IniFile::Section& section : game.Sections()) {
     // Read by name, as the player reads a node: of several sections of one name, the last.
     const std::optional<std::string> typ = ReadNodeType(game, section.name);
     if (!typ || ParseNodeType(*typ) != NodeType::kItem)
@@ -41,7 +41,7 @@ std::unordered_set<std::string> HandedOutItems(const formats::TMemIniFile& game)
 // Whether a move can add points: a move reads them from the current node whatever its type
 // (the buttons of an earlier node stay under a node of an unknown type), and the choices share
 // their keys with the directions.
-bool GivesPoints(const formats::TMemIniFile& game) {
+bool GivesPoints(const formats::IniFile& game) {
   const auto points = MovesOf(NodeType::kChoices);
   return std::any_of(game.Sections().begin(), game.Sections().end(), [&](const auto& section) {
     return ReadNodeType(game, section.name) &&
@@ -53,7 +53,7 @@ bool GivesPoints(const formats::TMemIniFile& game) {
 
 }  // namespace
 
-bool SaveFitsGame(const formats::TMemIniFile& game, const PlaySnapshot& saved) {
+bool SaveFitsGame(const formats::IniFile& game, const PlaySnapshot& saved) {
   if (!SceneFitsGame(game, saved.scene) ||
       saved.maximum != game.ReadInteger(keys::kHeader, keys::kMaximum, 0) ||
       (saved.scene.score != 0 && !GivesPoints(game)))

@@ -3,7 +3,7 @@
 #include "engine/play_state.h"
 
 namespace tw::formats {
-class TMemIniFile;
+class IniFile;
 }
 
 namespace tw::engine {
@@ -19,6 +19,6 @@ namespace tw::engine {
 // - the maximum is the game's own "Max";
 // - the score is 0 when no node of the game gives points. Otherwise any score may be right:
 //   moves can be made again and again, and the score wraps around as the player's does.
-bool SaveFitsGame(const formats::TMemIniFile& game, const PlaySnapshot& saved);
+bool SaveFitsGame(const formats::IniFile& game, const PlaySnapshot& saved);
 
 }  // namespace tw::engine

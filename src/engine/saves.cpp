@@ -159,7 +159,7 @@ void Game::ShowScene(const SceneIds& scene, bool whole) {
     if (typ) {
       SelectPageOf(page, ParseNodeType(*typ));
     } else {
-      m_stage.SelectActionPage(ActionPage::TabSheet1);
+      m_stage.SelectActionPage(ActionPage::Blank);
     }
   }
 }
@@ -305,7 +305,7 @@ void Game::SaveOnExit() {
   }
 }
 
-void Game::EndPlayThrough() {
+void Game::ForgetFinishedPlayThrough() {
   ForgetMoves();
   m_played = false;
   m_play_through_open = false;

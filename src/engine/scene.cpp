@@ -1,5 +1,5 @@
-// The scene engine: Dalej, the node's text and media, the action pages and the item step. A
-// media file that fails is reported and the node is still shown whole.
+// The scene engine: showing a node, the node's text and media, the action pages and the item step.
+// A media file that fails is reported and the node is still shown whole.
 #include <algorithm>
 
 #include "engine/game.h"
@@ -35,21 +35,21 @@ std::vector<std::string> Game::CollectLines(const std::string& name) const {
   return lines;
 }
 
-void Game::Dalej(const std::string& name) {
+void Game::ShowNode(const std::string& name) {
   // An item node that passes the player straight on shows its Jump next. Walking that chain
   // node after node here does what one nested call a node would, without a stack that grows
   // with the chain; a chain that comes back to a node already in it would never end.
   std::set<std::string> passed;  // upper-cased names of the item nodes that passed on
   std::string node = name;
   std::string next;
-  while (ShowNode(node, passed, next)) {
+  while (EnterNode(node, passed, next)) {
     passed.insert(formats::Win1250UpperCase(node));
     node = std::move(next);
   }
 }
 
-bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed,
-                    std::string& next) {
+bool Game::EnterNode(const std::string& name, const std::set<std::string>& passed,
+                     std::string& next) {
   const std::optional<std::string> typ = ReadNodeType(m_game_model, name);
   if (!typ)
     return false;
@@ -85,7 +85,7 @@ bool Game::ShowNode(const std::string& name, const std::set<std::string>& passed
 
 void Game::EmptyTextAndMedia() {
   m_stage.SetText({});
-  m_stage.SelectPicturePage(PicturePage::Nic);
+  m_stage.SelectPicturePage(PicturePage::None);
   m_stage.ClearAnimation();
 }
 
@@ -100,12 +100,12 @@ void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
   std::string picture = m_game_model.ReadString(name, keys::kPicture, "");
   std::string sound = m_game_model.ReadString(name, keys::kSound, "");
   if (picture.empty()) {
-    m_stage.SelectPicturePage(PicturePage::Nic);
+    m_stage.SelectPicturePage(PicturePage::None);
   } else {
-    m_stage.SelectPicturePage(PicturePage::RysT);
+    m_stage.SelectPicturePage(PicturePage::Still);
     // The animation test looks at the name as the game writes it, letter case included.
     if (IsAnimationName(picture)) {
-      m_stage.SelectPicturePage(PicturePage::Anim);
+      m_stage.SelectPicturePage(PicturePage::Animation);
       RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(platform::ResolvePath(picture)); });
     } else {
       RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(platform::ResolvePath(picture)); });
@@ -118,7 +118,7 @@ void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
 void Game::SelectPageOf(const std::string& name, NodeType type) {
   switch (type) {
     case NodeType::kChoices: {
-      m_stage.SelectActionPage(ActionPage::Syt);
+      m_stage.SelectActionPage(ActionPage::Choices);
       const auto moves = MovesOf(type);
       for (const MoveKeys& move : moves) {
         m_stage.SetButtonVisible(move.button, m_game_model.ReadBool(name, move.visible_key, false));
@@ -129,16 +129,16 @@ void Game::SelectPageOf(const std::string& name, NodeType type) {
       break;
     }
     case NodeType::kItem:
-      m_stage.SelectActionPage(ActionPage::Przedm);
+      m_stage.SelectActionPage(ActionPage::Item);
       break;
     case NodeType::kDirections:
-      m_stage.SelectActionPage(ActionPage::Kierunki);
+      m_stage.SelectActionPage(ActionPage::Directions);
       for (const MoveKeys& move : MovesOf(type)) {
         m_stage.SetButtonVisible(move.button, m_game_model.ReadBool(name, move.visible_key, false));
       }
       break;
     case NodeType::kEnd:
-      m_stage.SelectActionPage(ActionPage::Koniec);
+      m_stage.SelectActionPage(ActionPage::End);
       break;
     case NodeType::kOther:
       break;

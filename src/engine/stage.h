@@ -5,22 +5,26 @@
 #include <vector>
 
 namespace tw::formats {
-class TMemIniFile;
+class IniFile;
 }
 
 namespace tw::engine {
 
-// Pages of the picture area `Rys`. The counts below count up to the last value of each enum.
-enum class PicturePage { Nic, RysT, Anim };
-inline constexpr std::size_t kPicturePageCount = static_cast<std::size_t>(PicturePage::Anim) + 1;
+// Pages of the picture area `Rys`: nothing, a still picture, an animation. The counts below
+// count up to the last value of each enum.
+enum class PicturePage { None, Still, Animation };
+inline constexpr std::size_t kPicturePageCount =
+    static_cast<std::size_t>(PicturePage::Animation) + 1;
 
-// Pages of the action area `PC1`.
-enum class ActionPage { TabSheet1, Syt, Kierunki, Przedm, Koniec };
-inline constexpr std::size_t kActionPageCount = static_cast<std::size_t>(ActionPage::Koniec) + 1;
+// Pages of the action area `PC1`: blank (no node has chosen a page yet), the numbered choices,
+// the four directions, the item's button, the end's button.
+enum class ActionPage { Blank, Choices, Directions, Item, End };
+inline constexpr std::size_t kActionPageCount = static_cast<std::size_t>(ActionPage::End) + 1;
 
-// The buttons whose visibility the engine sets.
-enum class ActionButton { b1, b2, b3, b4, BG, BD, BL, BP };
-inline constexpr std::size_t kActionButtonCount = static_cast<std::size_t>(ActionButton::BP) + 1;
+// The buttons whose visibility the engine sets: the four choices, then the four directions
+// (the skin calls them "b1".."b4", "BG", "BD", "BL", "BP").
+enum class ActionButton { Choice1, Choice2, Choice3, Choice4, Up, Down, Left, Right };
+inline constexpr std::size_t kActionButtonCount = static_cast<std::size_t>(ActionButton::Right) + 1;
 
 // Everything the engine shows or asks goes through this interface; the main window, the
 // terminal front-end and the tests' recorder implement it. Texts are Windows-1250 bytes.
@@ -35,20 +39,20 @@ class Stage {
 
   // Picture area.
   virtual void SelectPicturePage(PicturePage page) = 0;
-  // Drops every frame of the animator `Ani`; its animation stops.
+  // Drops every frame of the animation; it stops.
   virtual void ClearAnimation() = 0;
   // Reads the GIF at `path` whole into the animator. Throws when it cannot be read.
   virtual void LoadAnimation(const std::string& path) = 0;
-  // Loads a still picture into `BMP`, the format chosen by the extension; the old picture
+  // Loads a still picture, the format chosen by the extension; the old picture
   // stays on failure. Throws "Cannot open file %s", "Unknown picture file extension (.%s)" or
   // the decoder's own text.
   virtual void LoadStillPicture(const std::string& path) = 0;
 
-  // Node sound player `Player`: FileName := path, open (closing what was open), play.
+  // The node's sound: opens `path` (closing the sound that was open) and plays it.
   // Throws when the file cannot be opened.
   virtual void PlaySound(const std::string& path) = 0;
 
-  // Music player `MIDI`: FileName := path, open, play, then the one-shot Notify, so that the
+  // The game's music: opens `path` and plays it, asking once to be told of its end, so that the
   // end of the music restarts it. Throws when the file cannot be opened.
   virtual void PlayMusic(const std::string& path) = 0;
   // Stops the music; it stays silent until PlayMusic. May throw (the caller ignores it).
@@ -60,7 +64,7 @@ class Stage {
   // Choice label `s1` .. `s4` (index 1..4).
   virtual void SetChoiceLabel(int index, const std::string& text) = 0;
 
-  // Inventory `LP` with `ImList`. AddInventoryEntry loads the icon at `icon_path` (an empty
+  // Inventory `LP` with its icons. AddInventoryEntry loads the icon at `icon_path` (an empty
   // path, a missing file or one that is no icon gives the `ITEM` placeholder) and appends an
   // entry; never throws.
   virtual void ClearInventory() = 0;
@@ -83,14 +87,14 @@ class Stage {
   // Menu commands that only the stage can carry out.
   virtual void SetReadmeEnabled(bool enabled) = 0;
   virtual void ShowReadme(const std::string& path) = 0;
-  virtual void ShowGameInfo(const formats::TMemIniFile& game) = 0;
+  virtual void ShowGameInfo(const formats::IniFile& game) = 0;
   virtual void ShowAbout() = 0;
   // The open-file dialog: the chosen path, or empty when cancelled.
   virtual std::string ChooseGameFile() = 0;
 
   // Skin: applies the skin model in its current state (the empty model gives the defaults).
   // Throws on an invalid colour, with the earlier keys applied.
-  virtual void ApplySkin(const formats::TMemIniFile& skin) = 0;
+  virtual void ApplySkin(const formats::IniFile& skin) = 0;
 
   // A picture, animation, sound or music file that failed to load: reports `message` (the
   // failure's own text) as the default error report does and returns, so that the engine can

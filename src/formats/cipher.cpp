@@ -36,7 +36,7 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
 // One two-key Triple-DES ECB context without padding, for one whole stream. DES parity bits
 // are left as they are: OpenSSL's EDE keying neither checks nor fixes them.
-CtxPtr MakeContext(const TLb3DES::Key& key, bool encipher) {
+CtxPtr MakeContext(const GameCipher::Key& key, bool encipher) {
   CtxPtr ctx(EVP_CIPHER_CTX_new());
   if (!ctx ||
       EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key.data(), nullptr,
@@ -75,8 +75,8 @@ unsigned UsableCores() {
 // Runs whole blocks from `in` to `out` (same length, a multiple of 8) under `key`, split over
 // the usable cores when the input is large. The result is the same bytes as one context over
 // the whole input gives. Throws tw::Error when OpenSSL fails in any part.
-void RunAllBlocks(const TLb3DES::Key& key, bool encipher, const std::uint8_t* in, std::uint8_t* out,
-                  std::size_t size) {
+void RunAllBlocks(const GameCipher::Key& key, bool encipher, const std::uint8_t* in,
+                  std::uint8_t* out, std::size_t size) {
   std::size_t threads = 1;
   if (size >= kParallelMinBytes) {
     threads = std::min<std::size_t>({UsableCores(), kMaxThreads, size / kMinBytesPerThread});
@@ -119,16 +119,16 @@ void RunAllBlocks(const TLb3DES::Key& key, bool encipher, const std::uint8_t* in
 
 }  // namespace
 
-void TLb3DES::DeriveKey(std::string_view passphrase) {
+void GameCipher::DeriveKey(std::string_view passphrase) {
   m_key = DigestPassphrase(passphrase);
 }
 
-void TLb3DES::DecipherStream(std::span<const std::uint8_t> input,
-                             std::vector<std::uint8_t>& output) const {
+void GameCipher::DecipherStream(std::span<const std::uint8_t> input,
+                                std::vector<std::uint8_t>& output) const {
   // Bytes past the last whole block are never read.
   const std::size_t blocks_size = input.size() / kBlockSize * kBlockSize;
   if (blocks_size == 0) {
-    throw ECipherException();
+    throw CipherError();
   }
   const std::size_t start = output.size();
   output.resize(start + blocks_size);
@@ -144,13 +144,13 @@ void TLb3DES::DecipherStream(std::span<const std::uint8_t> input,
   // wrong key or a damaged file.
   if (count > kBlockSize) {
     output.resize(start);
-    throw ECipherException();
+    throw CipherError();
   }
   output.resize(final_block + count);
 }
 
-void TLb3DES::EncipherStream(std::span<const std::uint8_t> input,
-                             std::vector<std::uint8_t>& output) const {
+void GameCipher::EncipherStream(std::span<const std::uint8_t> input,
+                                std::vector<std::uint8_t>& output) const {
   const std::size_t full_size = input.size() / kBlockSize * kBlockSize;
   const std::size_t rest = input.size() - full_size;
   std::array<std::uint8_t, kBlockSize> final_block{};

@@ -11,9 +11,9 @@
 namespace tw::formats {
 
 // The failure of a game file that is too short for the cipher envelope.
-class ECipherException : public tw::Error {
+class CipherError : public tw::Error {
  public:
-  ECipherException() : tw::Error("Invalid file format") {}
+  CipherError() : tw::Error("Invalid file format") {}
 };
 
 // The passphrase every game file is enciphered under.
@@ -21,7 +21,7 @@ inline constexpr std::string_view kGamePassphrase = "wrzosiwrzosy";
 
 // Two-key Triple-DES in ECB over the game-file envelope (n full blocks, then a final block
 // whose byte 7 counts its data bytes).
-class TLb3DES {
+class GameCipher {
  public:
   using Key = std::array<std::uint8_t, 16>;
 
@@ -30,7 +30,7 @@ class TLb3DES {
   const Key& GetKey() const { return m_key; }
   void SetKey(const Key& key) { m_key = key; }
 
-  // Appends the plain bytes of `input` to `output`. Throws ECipherException for an input
+  // Appends the plain bytes of `input` to `output`. Throws CipherError for an input
   // shorter than 8 bytes or a final block whose count byte is above 8.
   void DecipherStream(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& output) const;
   // Appends the envelope of `input`: 8 * (floor(size / 8) + 1) bytes.

@@ -104,7 +104,7 @@ std::optional<std::size_t> FindEndRecord(Bytes bytes) {
 
 }  // namespace
 
-void TAbUnZipper::Open(std::vector<std::uint8_t> bytes) {
+void ZipReader::Open(std::vector<std::uint8_t> bytes) {
   Close();
   m_bytes = std::move(bytes);
   m_buckets.assign(kDirectoryBuckets, -1);
@@ -125,13 +125,13 @@ void TAbUnZipper::Open(std::vector<std::uint8_t> bytes) {
   }
 }
 
-void TAbUnZipper::Close() {
+void ZipReader::Close() {
   m_bytes.clear();
   m_items.clear();
   m_buckets.clear();
 }
 
-void TAbUnZipper::ReadDirectory(std::size_t end_record_at) {
+void ZipReader::ReadDirectory(std::size_t end_record_at) {
   const Bytes bytes = m_bytes;
   // The records are read until the read position reaches the end record; the entry counts
   // are not trusted to bound the loop.
@@ -168,7 +168,7 @@ void TAbUnZipper::ReadDirectory(std::size_t end_record_at) {
   }
 }
 
-void TAbUnZipper::AddItem(Item item) {
+void ZipReader::AddItem(Item item) {
   const std::size_t bucket = BucketOf(item.name);
   // A new item goes to the head of its chain, so the last of several same-named records is
   // the one a look-up finds.
@@ -177,7 +177,7 @@ void TAbUnZipper::AddItem(Item item) {
   m_items.push_back(std::move(item));
 }
 
-const TAbUnZipper::Item* TAbUnZipper::FindItem(std::string_view name) const {
+const ZipReader::Item* ZipReader::FindItem(std::string_view name) const {
   if (m_buckets.empty()) {
     return nullptr;
   }
@@ -191,11 +191,11 @@ const TAbUnZipper::Item* TAbUnZipper::FindItem(std::string_view name) const {
   return nullptr;
 }
 
-bool TAbUnZipper::HasMember(std::string_view name) const {
+bool ZipReader::HasMember(std::string_view name) const {
   return FindItem(name) != nullptr;
 }
 
-bool TAbUnZipper::DecodeItem(const Item& item, std::vector<std::uint8_t>& out) const {
+bool ZipReader::DecodeItem(const Item& item, std::vector<std::uint8_t>& out) const {
   // The low byte is the version; the high byte, where set, names a host system.
   if ((item.version_needed & 0xFF) > kMaxVersionNeeded) {
     throw ArchiveError(kNewerVersionRequired, kNewerVersionText);
@@ -255,8 +255,8 @@ bool TAbUnZipper::DecodeItem(const Item& item, std::vector<std::uint8_t>& out) c
   return crc == check_value || crc == item.crc32;
 }
 
-void TAbUnZipper::ExtractMemberOrThrow(std::string_view name,
-                                       std::vector<std::uint8_t>& buffer) const {
+void ZipReader::ExtractMemberOrThrow(std::string_view name,
+                                     std::vector<std::uint8_t>& buffer) const {
   const Item* item = FindItem(name);
   if (item == nullptr) {
     return;
@@ -270,7 +270,7 @@ void TAbUnZipper::ExtractMemberOrThrow(std::string_view name,
   }
 }
 
-void TAbUnZipper::ExtractMember(std::string_view name, std::vector<std::uint8_t>& buffer) const {
+void ZipReader::ExtractMember(std::string_view name, std::vector<std::uint8_t>& buffer) const {
   try {
     ExtractMemberOrThrow(name, buffer);
   } catch (const ArchiveError&) {

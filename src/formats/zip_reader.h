@@ -35,7 +35,7 @@ inline constexpr int kMemberDataOutOfRange = 102;
 inline constexpr std::string_view kSkinPassword = "wrzosiwrzosykwitnielatemy";
 
 // Reads ZIP archives held in memory: the directory when opened, one member on request.
-class TAbUnZipper {
+class ZipReader {
  public:
   // Takes the archive's bytes and reads its directory. Throws ArchiveError code 28 ("Invalid
   // file - not a PKZip file") for a file that is no archive or whose directory is damaged.

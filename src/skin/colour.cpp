@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/error.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 namespace tw::skin {
 namespace {
@@ -109,7 +109,7 @@ Colour StringToColour(std::string_view text) {
     return colour;
   }
   std::int32_t value = 0;
-  if (!formats::TryStrToInt(text, value)) {
+  if (!formats::ParseInteger(text, value)) {
     throw tw::Error(InvalidIntegerMessage(text));
   }
   return static_cast<Colour>(value);

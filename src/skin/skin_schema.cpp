@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 namespace tw::skin {
 namespace {
@@ -111,7 +111,7 @@ struct ColourStop {};
 
 class Reader {
  public:
-  explicit Reader(const formats::TMemIniFile& skin, SkinReading& out) : m_skin(skin), m_out(out) {}
+  explicit Reader(const formats::IniFile& skin, SkinReading& out) : m_skin(skin), m_out(out) {}
 
   Setting& Number(std::string_view section, std::string_view key, Control control,
                   Property property, int default_value) {
@@ -133,7 +133,7 @@ class Reader {
     Colour colour = 0;
     if (!TryColourFromName(text, colour)) {
       std::int32_t value = 0;
-      if (!formats::TryStrToInt(text, value)) {
+      if (!formats::ParseInteger(text, value)) {
         m_out.failure = ColourFailure{section, key, text, InvalidIntegerMessage(text)};
         throw ColourStop{};
       }
@@ -187,7 +187,7 @@ class Reader {
     return setting;
   }
 
-  const formats::TMemIniFile& m_skin;
+  const formats::IniFile& m_skin;
   SkinReading& m_out;
 };
 
@@ -262,7 +262,7 @@ const Setting* SkinReading::Find(Control control, Property property) const {
   return nullptr;
 }
 
-SkinReading ReadSkin(const formats::TMemIniFile& skin) {
+SkinReading ReadSkin(const formats::IniFile& skin) {
   SkinReading out;
   Reader reader(skin, out);
   try {

@@ -10,7 +10,7 @@
 #include "skin/colour.h"
 
 namespace tw::formats {
-class TMemIniFile;
+class IniFile;
 }
 
 namespace tw::skin {
@@ -155,7 +155,7 @@ struct SkinReading {
 // empty or unparsable numbers and flags take their defaults. Reading stops at the first
 // colour text that the colour rule rejects and records it as the failure; the settings
 // before it are kept. Never throws; the pictures are not decoded here.
-SkinReading ReadSkin(const formats::TMemIniFile& skin);
+SkinReading ReadSkin(const formats::IniFile& skin);
 
 // The window size a skin without `En` gives (the `Skin` section's W and H defaults).
 inline constexpr int kDefaultWindowWidth = 623;

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstddef>
 
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "skin/builtin_picture_names.h"
 
 namespace tw::skin {
@@ -212,7 +212,7 @@ WindowLayout ResolveLayout(const WindowLayout& previous, const SkinReading& read
   return layout;
 }
 
-WindowLayout ResolveLayout(const WindowLayout& previous, const formats::TMemIniFile& skin,
+WindowLayout ResolveLayout(const WindowLayout& previous, const formats::IniFile& skin,
                            const PictureMeasure& measure) {
   return ResolveLayout(previous, ReadSkin(skin), measure);
 }

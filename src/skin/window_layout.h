@@ -15,7 +15,7 @@
 #include "skin/window_shape.h"
 
 namespace tw::formats {
-class TMemIniFile;
+class IniFile;
 }
 
 // The main window's layout as a skin makes it: where every control sits, how large it is, its
@@ -146,7 +146,7 @@ WindowLayout DesignLayout();
 WindowLayout ResolveLayout(const WindowLayout& previous, const SkinReading& reading,
                            const PictureMeasure& measure = {});
 // The same, reading the skin model first (ReadSkin).
-WindowLayout ResolveLayout(const WindowLayout& previous, const formats::TMemIniFile& skin,
+WindowLayout ResolveLayout(const WindowLayout& previous, const formats::IniFile& skin,
                            const PictureMeasure& measure = {});
 
 }  // namespace tw::skin

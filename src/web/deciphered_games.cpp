@@ -54,7 +54,7 @@ engine::GameScript DecipheredGames::Read(const std::string& path) const {
   script.plain = platform::ReadWholeFile(path, engine::kMaxGameFileBytes);
   const auto found = m_digests.find(platform::CanonicalPath(path));
   if (found == m_digests.end())
-    throw formats::ECipherException();
+    throw formats::CipherError();
   script.sha256 = found->second;
   return script;
 }

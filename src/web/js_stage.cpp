@@ -9,7 +9,7 @@
 
 #include "base/error.h"
 #include "engine/game_rules.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 // The bridge: calls Module.stage[method] with the `count` arguments that `words` holds (three
 // 32-bit words each, as JsStage's Argument lays them out). Returns the result as 0 or 1, and a
@@ -215,7 +215,7 @@ void JsStage::ShowReadme(const std::string& path) {
   Call("showReadme", {Text(path)});
 }
 
-void JsStage::ShowGameInfo(const formats::TMemIniFile& game) {
+void JsStage::ShowGameInfo(const formats::IniFile& game) {
   std::vector<std::string> fields;
   for (const std::string_view key : engine::keys::kGameInfo) {
     std::string value = game.ReadString(engine::keys::kHeader, key, "");
@@ -236,7 +236,7 @@ std::string JsStage::ChooseGameFile() {
   return Call("chooseGameFile").text.value_or("");
 }
 
-void JsStage::ApplySkin(const formats::TMemIniFile&) {
+void JsStage::ApplySkin(const formats::IniFile&) {
   Call("applySkin");
 }
 

@@ -44,11 +44,11 @@ class JsStage : public engine::Stage {
   void SetReadmeEnabled(bool enabled) override;
   void ShowReadme(const std::string& path) override;
   // showGameInfo(fields): the game's information keys that have a value, as [key, value, ...].
-  void ShowGameInfo(const formats::TMemIniFile& game) override;
+  void ShowGameInfo(const formats::IniFile& game) override;
   void ShowAbout() override;
   std::string ChooseGameFile() override;
   // applySkin() only says that the skin changed: the page is to draw the resolved layout.
-  void ApplySkin(const formats::TMemIniFile& skin) override;
+  void ApplySkin(const formats::IniFile& skin) override;
   void ReportMediaFailure(const std::string& message) override;
   void ReportAutosaveFailure(const std::string& message) override;
 };

@@ -66,37 +66,39 @@ EMSCRIPTEN_KEEPALIVE int tw_add_game(const char* path, const char* sha256) {
 
 // The open command of the welcome window and the menu.
 EMSCRIPTEN_KEEPALIVE int tw_open() {
-  return tw::web::Run(&tw::engine::Game::BitBtn1Click);
+  return tw::web::Run(&tw::engine::Game::OpenGame);
 }
 
 // A move by its button, numbered as engine::ActionButton: the choices 1 to 4 are 0 to 3, then
 // up, down, left and right. Any other number is no move.
 EMSCRIPTEN_KEEPALIVE int tw_move(int button) {
-  if (button < 0 || button >= static_cast<int>(tw::engine::kMoveHandlers.size()))
+  if (button < 0 || button >= static_cast<int>(tw::engine::kActionButtonCount))
     return 0;
-  return tw::web::Run(tw::engine::kMoveHandlers[static_cast<std::size_t>(button)]);
+  return tw::web::Guarded([button](tw::web::Session& session) {
+    session.game.Press(static_cast<tw::engine::ActionButton>(button));
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int tw_take_item() {
-  return tw::web::Run(&tw::engine::Game::Button1Click);
+  return tw::web::Run(&tw::engine::Game::TakeItem);
 }
 EMSCRIPTEN_KEEPALIVE int tw_finish() {
-  return tw::web::Run(&tw::engine::Game::Button2Click);
+  return tw::web::Run(&tw::engine::Game::FinishPlayThrough);
 }
 EMSCRIPTEN_KEEPALIVE int tw_replay() {
-  return tw::web::Run(&tw::engine::Game::Zagrajponownie1Click);
+  return tw::web::Run(&tw::engine::Game::Replay);
 }
 EMSCRIPTEN_KEEPALIVE int tw_end_game() {
-  return tw::web::Run(&tw::engine::Game::Koniecgry1Click);
+  return tw::web::Run(&tw::engine::Game::EndGame);
 }
 EMSCRIPTEN_KEEPALIVE int tw_show_readme() {
-  return tw::web::Run(&tw::engine::Game::ReadmeClick);
+  return tw::web::Run(&tw::engine::Game::ShowReadme);
 }
 EMSCRIPTEN_KEEPALIVE int tw_show_game_info() {
-  return tw::web::Run(&tw::engine::Game::AutorClick);
+  return tw::web::Run(&tw::engine::Game::ShowGameInfo);
 }
 EMSCRIPTEN_KEEPALIVE int tw_show_about() {
-  return tw::web::Run(&tw::engine::Game::Oprogramie1Click);
+  return tw::web::Run(&tw::engine::Game::ShowAbout);
 }
 
 // Save, restore and undo, on the game's own save slot.

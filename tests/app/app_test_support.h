@@ -149,7 +149,7 @@ inline QByteArray ReadFixture(const QString& relative) {
 
 // Enciphers the plain game bytes into a .mud file at `path`, as the authoring tool does.
 inline void WriteGame(const QByteArray& plain, const QString& path) {
-  formats::TLb3DES des;
+  formats::GameCipher des;
   des.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> enciphered;
   des.EncipherStream(

@@ -21,20 +21,20 @@
 #include "app/tfabout.h"
 #include "app/tfautor.h"
 #include "app/tfwelcome.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/win1250.h"
 
 namespace tw::app {
 namespace {
 
 // A game model from UTF-8 lines, stored as the Windows-1250 bytes a game file holds.
-formats::TMemIniFile GameFrom(const std::vector<std::string>& utf8_lines) {
-  formats::TStringList list;
+formats::IniFile GameFrom(const std::vector<std::string>& utf8_lines) {
+  formats::Lines list;
   for (const std::string& line : utf8_lines)
-    list.Lines.push_back(formats::Utf8ToWin1250(line));
-  formats::TMemIniFile game;
-  game.SetStrings(list);
+    list.items.push_back(formats::Utf8ToWin1250(line));
+  formats::IniFile game;
+  game.SetLines(list);
   return game;
 }
 
@@ -262,12 +262,12 @@ TEST(Screenshots, InfoWindowsAndMenu) {
   QFile demo(QStringLiteral(TW_SOURCE_DIR "/demo/demo.ini"));
   ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
   const QByteArray bytes = demo.readAll();
-  formats::TStringList lines;
-  lines.LoadFromStream(
+  formats::Lines lines;
+  lines.SetText(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                     static_cast<std::size_t>(bytes.size())));
-  formats::TMemIniFile game;
-  game.SetStrings(lines);
+  formats::IniFile game;
+  game.SetLines(lines);
 
   auto save = [&folder](QWidget& window, const char* name) {
     window.show();

@@ -27,7 +27,7 @@
 #include "app/tfwelcome.h"
 #include "app_test_support.h"
 #include "engine/game.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "media/media_player.h"
 
 namespace tw::app {
@@ -50,7 +50,7 @@ class KeepGameFiles {
     test::WriteFile(Path("Readme.txt"), test::ReadFixture("Readme.txt"));
     test::WriteFile(Path("lista.mud"), "Lista zakup\xF3w:\r\nchleb, mleko, trzy jab\xB3ka\r\n");
     test::WriteFile(Path("krotki.mud"), "abc");
-    formats::TLb3DES other_key;
+    formats::GameCipher other_key;
     other_key.DeriveKey("inne haslo");
     std::vector<std::uint8_t> wrong;
     other_key.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(game.constData()),

@@ -132,9 +132,9 @@ TEST_F(MainWindowTest, StageCallsLandOnNamedControls) {
   const struct {
     PicturePage page;
     QWidget* widget;
-  } picture_pages[] = {{PicturePage::RysT, window->RysT},
-                       {PicturePage::Anim, window->Anim},
-                       {PicturePage::Nic, window->Nic}};
+  } picture_pages[] = {{PicturePage::Still, window->RysT},
+                       {PicturePage::Animation, window->Anim},
+                       {PicturePage::None, window->Nic}};
   for (const auto& row : picture_pages) {
     stage.SelectPicturePage(row.page);
     EXPECT_EQ(window->Rys->currentWidget(), row.widget);
@@ -142,11 +142,11 @@ TEST_F(MainWindowTest, StageCallsLandOnNamedControls) {
   const struct {
     ActionPage page;
     QWidget* widget;
-  } action_pages[] = {{ActionPage::Syt, window->Syt},
-                      {ActionPage::Kierunki, window->Kierunki},
-                      {ActionPage::Przedm, window->Przedm},
-                      {ActionPage::Koniec, window->Koniec},
-                      {ActionPage::TabSheet1, window->TabSheet1}};
+  } action_pages[] = {{ActionPage::Choices, window->Syt},
+                      {ActionPage::Directions, window->Kierunki},
+                      {ActionPage::Item, window->Przedm},
+                      {ActionPage::End, window->Koniec},
+                      {ActionPage::Blank, window->TabSheet1}};
   for (const auto& row : action_pages) {
     stage.SelectActionPage(row.page);
     EXPECT_EQ(window->PC1->currentWidget(), row.widget);
@@ -154,10 +154,10 @@ TEST_F(MainWindowTest, StageCallsLandOnNamedControls) {
   const struct {
     ActionButton button;
     ImageButton* widget;
-  } buttons[] = {{ActionButton::b1, window->b1}, {ActionButton::b2, window->b2},
-                 {ActionButton::b3, window->b3}, {ActionButton::b4, window->b4},
-                 {ActionButton::BG, window->BG}, {ActionButton::BD, window->BD},
-                 {ActionButton::BL, window->BL}, {ActionButton::BP, window->BP}};
+  } buttons[] = {{ActionButton::Choice1, window->b1}, {ActionButton::Choice2, window->b2},
+                 {ActionButton::Choice3, window->b3}, {ActionButton::Choice4, window->b4},
+                 {ActionButton::Up, window->BG},      {ActionButton::Down, window->BD},
+                 {ActionButton::Left, window->BL},    {ActionButton::Right, window->BP}};
   for (const auto& row : buttons) {
     stage.SetButtonVisible(row.button, false);
     EXPECT_TRUE(row.widget->isHidden()) << row.widget->objectName().toStdString();
@@ -310,17 +310,17 @@ TEST_F(MainWindowTest, KeysPressTheVisibleButtonOfTheSelectedPage) {
     int key;
     const char* expected;  // nullptr: nothing is pressed
   } cases[] = {
-      {"digit_on_choice_page", ActionPage::Syt, Qt::Key_2, "b2"},
-      {"hidden_choice_is_not_pressed", ActionPage::Syt, Qt::Key_3, nullptr},
-      {"arrow_on_choice_page_does_nothing", ActionPage::Syt, Qt::Key_Up, nullptr},
-      {"up_on_direction_page", ActionPage::Kierunki, Qt::Key_Up, "BG"},
-      {"right_on_direction_page", ActionPage::Kierunki, Qt::Key_Right, "BP"},
-      {"digit_on_direction_page_does_nothing", ActionPage::Kierunki, Qt::Key_1, nullptr},
-      {"enter_on_end_page", ActionPage::Koniec, Qt::Key_Return, "BEnd"},
-      {"keypad_enter_on_item_page", ActionPage::Przedm, Qt::Key_Enter, "BItem"},
-      {"enter_before_first_node_does_nothing", ActionPage::TabSheet1, Qt::Key_Return, nullptr},
+      {"digit_on_choice_page", ActionPage::Choices, Qt::Key_2, "b2"},
+      {"hidden_choice_is_not_pressed", ActionPage::Choices, Qt::Key_3, nullptr},
+      {"arrow_on_choice_page_does_nothing", ActionPage::Choices, Qt::Key_Up, nullptr},
+      {"up_on_direction_page", ActionPage::Directions, Qt::Key_Up, "BG"},
+      {"right_on_direction_page", ActionPage::Directions, Qt::Key_Right, "BP"},
+      {"digit_on_direction_page_does_nothing", ActionPage::Directions, Qt::Key_1, nullptr},
+      {"enter_on_end_page", ActionPage::End, Qt::Key_Return, "BEnd"},
+      {"keypad_enter_on_item_page", ActionPage::Item, Qt::Key_Enter, "BItem"},
+      {"enter_before_first_node_does_nothing", ActionPage::Blank, Qt::Key_Return, nullptr},
   };
-  window->SetButtonVisible(ActionButton::b3, false);
+  window->SetButtonVisible(ActionButton::Choice3, false);
   for (const auto& c : cases) {
     pressed.clear();
     window->SelectActionPage(c.page);

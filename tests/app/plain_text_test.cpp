@@ -177,15 +177,15 @@ TEST(MainWindowTexts, MarkupOfAGameShowsAsItsCharactersAndOpensNothing) {
       << spoken.toStdString();
   EXPECT_EQ(window.Op1->toPlainText(), node_text);
 
-  window.GameSession().b1Click();
+  window.GameSession().Choose(1);
   ASSERT_EQ(window.LP->count(), 1);
   QLabel* tip = ShowItemToolTip(*window.LP, 0);
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(Shown(*tip), description);
   QToolTip::hideText();
 
-  window.GameSession().Button1Click();
-  window.GameSession().Button2Click();
+  window.GameSession().TakeItem();
+  window.GameSession().FinishPlayThrough();
   ASSERT_EQ(asked.size(), 2) << "the score, then the replay question";
   EXPECT_EQ(asked[1], QStringLiteral("Czy chcesz uruchomić \"%1\" jeszcze raz?").arg(title));
 

@@ -254,8 +254,8 @@ TEST(SpokenText, PunctuationThatAScreenReaderWouldSayBecomesPauses) {
 }
 
 TEST_F(PlayerAidsTest, NodeWithoutAnyActionGivesTheFocusToTheMenu) {
-  window->SetButtonVisible(engine::ActionButton::b1, false);
-  window->SetButtonVisible(engine::ActionButton::b2, false);
+  window->SetButtonVisible(engine::ActionButton::Choice1, false);
+  window->SetButtonVisible(engine::ActionButton::Choice2, false);
   window->SetText({"Pusto."});
   window->Aids().AnnouncePendingNode();
   EXPECT_EQ(Focused(), window->BMenu);

@@ -149,10 +149,10 @@ class MainWindowSkins : public ::testing::TestWithParam<SkinCase> {};
 // A game load applies the skin model as it stands (empty at the first load), then the game's
 // skin. The window's layout is the one its headers give, and the widgets show it.
 TEST_P(MainWindowSkins, WidgetsShowTheResolvedLayout) {
-  const formats::TMemIniFile empty = skin::testing::SkinModel("");
-  const formats::TMemIniFile model = GetParam().archive == nullptr
-                                         ? skin::testing::SkinModel("")
-                                         : skin::testing::ArchiveSkinModel(GetParam().archive);
+  const formats::IniFile empty = skin::testing::SkinModel("");
+  const formats::IniFile model = GetParam().archive == nullptr
+                                     ? skin::testing::SkinModel("")
+                                     : skin::testing::ArchiveSkinModel(GetParam().archive);
   TFGra window(test::DefaultSkin());
   window.ApplySkin(empty);
   window.ApplySkin(model);

@@ -204,9 +204,9 @@ TEST_F(ViewKeysTest, ZoomKeysStepAndTheZoomHolds) {
   EXPECT_TRUE(screen.contains(fgra->frameGeometry())) << "the window stays on the screen";
 
   // An item picked up at 200 % shows its icon at twice its size, from the picture itself.
-  fgra->GameSession().b2Click();  // the inn
-  fgra->GameSession().b1Click();
-  fgra->GameSession().b1Click();  // the lantern
+  fgra->GameSession().Choose(2);  // the inn
+  fgra->GameSession().Choose(1);
+  fgra->GameSession().Choose(1);  // the lantern
   ASSERT_EQ(fgra->LP->count(), 1);
   EXPECT_EQ(fgra->LP->iconSize(), QSize(64, 64));
   EXPECT_EQ(fgra->LP->item(0)->icon().availableSizes(), QList<QSize>{QSize(64, 64)});
@@ -214,7 +214,7 @@ TEST_F(ViewKeysTest, ZoomKeysStepAndTheZoomHolds) {
   EXPECT_EQ(fgra->LP->item(0)->icon().availableSizes(), QList<QSize>{QSize(32, 32)});
   fgra->SetZoom(200);
 
-  fgra->GameSession().Zagrajponownie1Click();
+  fgra->GameSession().Replay();
   EXPECT_EQ(fgra->size(), Zoomed(design, 200)) << "a new play-through";
   fgra->GameSession().SetGamePath((kDemoDir + QStringLiteral("demo-jesien.mud")).toStdString());
   fgra->GameSession().Load(fgra->GameSession().GamePath());
@@ -248,7 +248,7 @@ TEST_F(ViewKeysTest, FullScreenShowsTheLargestStepCentredOnBlack) {
     }
     EXPECT_NE(screen.pixel(origin + Zoomed(op1.center(), 200)), qRgb(0, 0, 0));
     // A new play-through applies the skin again: the view stays as it was.
-    fgra->GameSession().Zagrajponownie1Click();
+    fgra->GameSession().Replay();
     EXPECT_EQ(fgra->size(), QSize(1600, 1200));
     EXPECT_EQ(fgra->Zoom().ContentRect(), QRect(origin, content));
     // Zoom keys wait until the full screen is left.
@@ -305,7 +305,7 @@ TEST_F(ViewKeysTest, LoudnessKeysSetTheLevelsAndSayThem) {
   }
   EXPECT_EQ(media::CurrentLoudness().music, 0);
   EXPECT_EQ(Banner(), QStringLiteral("Muzyka: 0 %"));
-  fgra->GameSession().Zagrajponownie1Click();
+  fgra->GameSession().Replay();
   EXPECT_EQ(media::CurrentLoudness().music, 0);
   EXPECT_EQ(media::CurrentLoudness().sounds, 100);
 }

@@ -40,7 +40,7 @@ class GameFixture : public ::testing::Test {
     std::string text;
     for (const std::string& line : script)
       text += line + "\r\n";
-    formats::TLb3DES des;
+    formats::GameCipher des;
     des.DeriveKey(formats::kGamePassphrase);
     std::vector<std::uint8_t> out;
     des.EncipherStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),

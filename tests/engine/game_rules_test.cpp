@@ -10,8 +10,8 @@
 
 #include "base/error.h"
 #include "engine/picture_format.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 
 namespace tw::engine {
 namespace {
@@ -102,11 +102,11 @@ TEST_P(PictureTest, ExtensionDecidesHowItShows) {
 INSTANTIATE_TEST_SUITE_P(Rows, PictureTest, testing::ValuesIn(kPictureCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-formats::TMemIniFile Model(const std::string& text) {
-  formats::TStringList lines;
-  lines.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+formats::IniFile Model(const std::string& text) {
+  formats::Lines lines;
+  lines.SetText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  formats::IniFile model;
+  model.SetLines(lines);
   return model;
 }
 
@@ -119,7 +119,7 @@ TEST(NodeTypes, ExactLettersActAndMissingTypIsNoNode) {
   EXPECT_EQ(ParseNodeType(" S"), NodeType::kOther);
   EXPECT_EQ(ParseNodeType(""), NodeType::kOther);
 
-  const formats::TMemIniFile game = Model("[A]\nTyp=s\n[B]\nOC=1\n[C]\nTyp=@~~@\n[D]\ntyp=\n");
+  const formats::IniFile game = Model("[A]\nTyp=s\n[B]\nOC=1\n[C]\nTyp=@~~@\n[D]\ntyp=\n");
   EXPECT_EQ(ReadNodeType(game, "a"), "s");
   EXPECT_EQ(ReadNodeType(game, "B"), std::nullopt);
   EXPECT_EQ(ReadNodeType(game, "C"), std::nullopt);

@@ -60,7 +60,7 @@ class KeptPlayThroughTest : public GameFixture {
   // Opens `path` as the open command does.
   void Open(const std::string& path) {
     stage.chosen_file = path;
-    game.BitBtn1Click();
+    game.OpenGame();
   }
 
   // What a fresh program finds on opening `path`: where its autosave takes the play-through.
@@ -82,8 +82,8 @@ class KeptPlayThroughTest : public GameFixture {
 TEST_F(KeptPlayThroughTest, EveryChangeIsKeptAsItHappens) {
   EXPECT_FALSE(fs::exists(m_autosave)) << "nothing has happened since the load";
   const std::pair<const char*, std::function<void()>> commands[] = {
-      {"move", [&] { game.b1Click(); }},
-      {"save and a move", [&] { game.SaveGame(), game.Button1Click(); }},
+      {"move", [&] { game.Choose(1); }},
+      {"save and a move", [&] { game.SaveGame(), game.TakeItem(); }},
       {"restore", [&] { game.RestoreGame(); }},
       {"undo", [&] { game.Undo(); }},
   };
@@ -99,8 +99,8 @@ TEST_F(KeptPlayThroughTest, ASlotThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) 
   // A file where the saves folder should be: no write can succeed, whoever runs the test.
   fs::create_directories(Path("data/talewright"));
   WriteFile("data/talewright/saves", "");
-  game.b1Click();
-  game.Button1Click();
+  game.Choose(1);
+  game.TakeItem();
   EXPECT_EQ(game.CurrentNode(), "Sala");
   const auto reports = [&] {
     return std::count_if(stage.calls.begin(), stage.calls.end(), [](const std::string& call) {
@@ -123,21 +123,21 @@ TEST_F(KeptPlayThroughTest, ASlotThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) 
 TEST_F(KeptPlayThroughTest, TheEndOfAPlayThroughTakesItsAutosave) {
   for (const bool again : {false, true}) {
     game.Load(m_tower);
-    game.b2Click();  // straight to the hall, the end
+    game.Choose(2);  // straight to the hall, the end
     ASSERT_TRUE(fs::exists(m_autosave));
     stage.answers = {again};
-    game.Button2Click();
+    game.FinishPlayThrough();
     EXPECT_FALSE(fs::exists(m_autosave)) << again;
     EXPECT_EQ(game.UndoDepth(), 0u) << again;
   }
 }
 
 TEST_F(KeptPlayThroughTest, ReplayCanBeUndone) {
-  game.Zagrajponownie1Click();
+  game.Replay();
   EXPECT_EQ(game.UndoDepth(), 0u) << "nothing to go back to";
-  game.b1Click();
+  game.Choose(1);
   const SceneState left = game.Scene();
-  game.Zagrajponownie1Click();
+  game.Replay();
   ASSERT_EQ(game.CurrentNode(), "Start");
   ASSERT_TRUE(game.Inventory().empty());
   // A killed program would still offer the play-through left.
@@ -155,10 +155,10 @@ TEST_F(KeptPlayThroughTest, ReplayCanBeUndone) {
 }
 
 TEST_F(KeptPlayThroughTest, OpenCanBeUndoneIntoTheGameLeft) {
-  game.b1Click();
+  game.Choose(1);
   const SceneState left = game.Scene();
   Open(m_forest);
-  game.b1Click();
+  game.Choose(1);
   // Back over the forest's move, then over the open: the tower with its music, caption and
   // key, its place shown again without being reached (no item handed out).
   game.Undo();
@@ -176,18 +176,18 @@ TEST_F(KeptPlayThroughTest, OpenCanBeUndoneIntoTheGameLeft) {
   EXPECT_EQ(ReadText(m_autosave), SaveFileText(game.Snapshot()));
   // The tower is the game again: replay replays it, and its moves go on.
   EXPECT_EQ(game.GamePath(), m_tower);
-  game.Button1Click();
+  game.TakeItem();
   EXPECT_EQ(game.CurrentNode(), "Sala");
-  game.Zagrajponownie1Click();
+  game.Replay();
   EXPECT_EQ(game.GameFile(), platform::CanonicalPath(m_tower));
 }
 
 TEST_F(KeptPlayThroughTest, TheGameLeftOffersItsPlaceWhenOpenedAgain) {
-  game.b1Click();
+  game.Choose(1);
   const SceneState left = game.Scene();
-  game.Koniecgry1Click();  // ending the game keeps its autosave too
+  game.EndGame();  // ending the game keeps its autosave too
   Open(m_forest);
-  game.b1Click();
+  game.Choose(1);
   stage.answers = {true};
   Open(m_tower);
   EXPECT_EQ(game.Scene(), left);
@@ -213,7 +213,7 @@ TEST_F(KeptPlayThroughTest, AGameLeftWhoseFileWentOrChangedIsNotReturnedTo) {
     WriteGame("wieza.mud", kTower);
     game.SetGamePath(m_tower);
     game.Load(m_tower);
-    game.b1Click();
+    game.Choose(1);
     Open(m_forest);
     const SceneState forest = game.Scene();
     const std::size_t depth = game.UndoDepth();

@@ -1,4 +1,4 @@
-// The loader: its steps in order, where each failure ends it, and what it leaves behind.
+// The loader: what it does in order, where each failure ends it, and what it leaves behind.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -44,11 +44,11 @@ TEST_F(LoaderTest, StepsInOrder) {
                              "PlayMusic tune.mid",
                              "SetReadmeEnabled 1",
                              "SetText[]",
-                             "SelectPicturePage Nic",
+                             "SelectPicturePage None",
                              "ClearAnimation",
                              "SetText[Hello]",
-                             "SelectPicturePage Nic",
-                             "SelectActionPage Koniec",
+                             "SelectPicturePage None",
+                             "SelectActionPage End",
                          }));
   EXPECT_EQ(platform::CurrentDirectory(), std::filesystem::canonical(m_dir).string() + "/");
   EXPECT_EQ(game.Maximum(), 7);
@@ -128,8 +128,8 @@ TEST_F(LoaderTest, RefusedMusicIsReportedAndTheLoadGoesOn) {
   game.Load(WriteGame("game.mud", With({"MIDI=tune.mid", "Max=4"})));
   EXPECT_EQ(CallsAfter("SetCaption Dazaro by Xywa"),
             (Calls{"PlayMusic tune.mid", "ReportMediaFailure Music refused", "SetReadmeEnabled 1",
-                   "SetText[]", "SelectPicturePage Nic", "ClearAnimation", "SetText[Hello]",
-                   "SelectPicturePage Nic", "SelectActionPage Koniec"}));
+                   "SetText[]", "SelectPicturePage None", "ClearAnimation", "SetText[Hello]",
+                   "SelectPicturePage None", "SelectActionPage End"}));
   EXPECT_EQ(game.Maximum(), 4);
   EXPECT_EQ(game.CurrentNode(), "Start");
 }
@@ -164,8 +164,8 @@ TEST_F(LoaderTest, RelativeGamePathSurvivesTheChangeOfDirectory) {
   game.Load(game.GamePath());
   ASSERT_EQ(game.CurrentNode(), "Start");
   stage.Clear();
-  game.Zagrajponownie1Click();  // the current directory is sub/ now
-  EXPECT_EQ(stage.calls.back(), "SelectActionPage Koniec");
+  game.Replay();  // the current directory is sub/ now
+  EXPECT_EQ(stage.calls.back(), "SelectActionPage End");
 }
 
 // A file that cannot be read, deciphered or that holds no game fails before anything of the
@@ -179,14 +179,14 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
                                   "NP=Key", "[@Items]", "Key=%Key"}));
   game.SetGamePath(running);
   game.Load(running);
-  game.b1Click();
+  game.Choose(1);
   ASSERT_EQ(game.CurrentNode(), "Get");
   ASSERT_EQ(game.Inventory().size(), 1u);
   std::filesystem::create_directory(Path("other"));
   const std::string directory = platform::CurrentDirectory();
 
   // The same text enciphered under another passphrase.
-  formats::TLb3DES other_key;
+  formats::GameCipher other_key;
   other_key.DeriveKey("inne haslo");
   const std::string text = "[Projekt]\r\nNazwa=Other\r\n[Start]\r\nTyp=E\r\n";
   std::vector<std::uint8_t> wrong_key;
@@ -207,7 +207,7 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
   for (const Case& c : cases) {
     std::string bytes = c.bytes;
     if (bytes.empty()) {
-      formats::TLb3DES des;
+      formats::GameCipher des;
       des.DeriveKey(formats::kGamePassphrase);
       for (int n = 0;; ++n) {
         std::string candidate = "Lista zakupow numer " + std::to_string(n) + "\r\n";
@@ -216,7 +216,7 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
           des.DecipherStream(
               std::span(reinterpret_cast<const std::uint8_t*>(candidate.data()), candidate.size()),
               plain);
-        } catch (const formats::ECipherException&) {
+        } catch (const formats::CipherError&) {
           continue;
         }
         bytes = candidate;
@@ -225,7 +225,7 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
     }
     WriteFile("other/bad.mud", bytes);
     stage.Clear();
-    EXPECT_THROW(game.Load(Path("other/bad.mud")), formats::ECipherException) << c.name;
+    EXPECT_THROW(game.Load(Path("other/bad.mud")), formats::CipherError) << c.name;
     EXPECT_TRUE(stage.calls.empty()) << c.name;
     EXPECT_EQ(game.CurrentNode(), "Get") << c.name;
     EXPECT_EQ(game.Score(), 3) << c.name;
@@ -255,7 +255,7 @@ TEST_F(LoaderTest, GameFromItsReaderPlaysAsItsEncipheredFile) {
       {"Nazwa=Gra", "Max=5"},
       {"[Start]", "Typ=S", "s1e=1", "s1a=Next", "p1=5", "[Next]", "Typ=E", "OC=1", "O_0=There"});
   game.Load(WriteGame("game.mud", script));
-  game.b1Click();
+  game.Choose(1);
   const Calls enciphered_calls = stage.calls;
 
   std::filesystem::create_directory(Path("plain"));
@@ -271,27 +271,26 @@ TEST_F(LoaderTest, GameFromItsReaderPlaysAsItsEncipheredFile) {
   Game plain_game(plain_stage, {}, [&](const std::string& path) {
     read.push_back(path);
     if (path.ends_with("refused.mud"))
-      throw formats::ECipherException();
+      throw formats::CipherError();
     return GameScript{platform::ReadWholeFile(path, 1024), digest};
   });
   const std::string plain_path = Path("plain/game.mud");
   plain_game.SetGamePath(plain_path);
   plain_game.Load(plain_path);
-  plain_game.b1Click();
+  plain_game.Choose(1);
   EXPECT_EQ(plain_stage.calls, enciphered_calls);
   EXPECT_EQ(plain_game.GameSha256(), digest);
   EXPECT_EQ(plain_game.Score(), 5);
 
   // A replay reads the game again through the reader.
-  plain_game.Zagrajponownie1Click();
+  plain_game.Replay();
   EXPECT_EQ(read, (std::vector<std::string>{plain_path, plain_path}));
   EXPECT_EQ(plain_game.CurrentNode(), "Start");
 
   // What the reader refuses, and a script that holds no game, leave the game as it was.
   for (const char* name : {"refused.mud", "noise.mud"}) {
     plain_stage.Clear();
-    EXPECT_THROW(plain_game.Load(Path(std::string("plain/") + name)), formats::ECipherException)
-        << name;
+    EXPECT_THROW(plain_game.Load(Path(std::string("plain/") + name)), formats::CipherError) << name;
     EXPECT_TRUE(plain_stage.calls.empty()) << name;
     EXPECT_EQ(plain_game.GameModel().ReadString("Projekt", "Nazwa", ""), "Gra") << name;
   }
@@ -361,7 +360,7 @@ class DefaultSkinFallbackTest : public LoaderTest {
     Game with_builtin{stage, builtin};
     ASSERT_NO_THROW(with_builtin.Load(m_game_path));
     EXPECT_EQ(with_builtin.SkinModel().ReadInteger("Main", "Width", 0), 640);
-    EXPECT_EQ(stage.calls.back(), "SelectActionPage Koniec") << "the load went on to Start";
+    EXPECT_EQ(stage.calls.back(), "SelectActionPage End") << "the load went on to Start";
   }
   bool Empty(const std::string& dir) const { return std::filesystem::is_empty(Path(dir)); }
 

@@ -7,7 +7,7 @@
 
 #include "base/error.h"
 #include "engine/stage.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 namespace tw::engine::testing {
 
@@ -32,7 +32,7 @@ class RecordingStage : public Stage {
     Log("SetText[" + joined + "]");
   }
   void SelectPicturePage(PicturePage page) override {
-    const char* names[] = {"Nic", "RysT", "Anim"};
+    const char* names[] = {"None", "Still", "Animation"};
     Log(std::string("SelectPicturePage ") + names[static_cast<int>(page)]);
   }
   void ClearAnimation() override { Log("ClearAnimation"); }
@@ -50,11 +50,12 @@ class RecordingStage : public Stage {
       throw tw::Error("No MCI device open");
   }
   void SelectActionPage(ActionPage page) override {
-    const char* names[] = {"TabSheet1", "Syt", "Kierunki", "Przedm", "Koniec"};
+    const char* names[] = {"Blank", "Choices", "Directions", "Item", "End"};
     Log(std::string("SelectActionPage ") + names[static_cast<int>(page)]);
   }
   void SetButtonVisible(ActionButton button, bool visible) override {
-    const char* names[] = {"b1", "b2", "b3", "b4", "BG", "BD", "BL", "BP"};
+    const char* names[] = {"Choice1", "Choice2", "Choice3", "Choice4",
+                           "Up",      "Down",    "Left",    "Right"};
     Log(std::string("SetButtonVisible ") + names[static_cast<int>(button)] + "=" +
         (visible ? "1" : "0"));
   }
@@ -89,13 +90,13 @@ class RecordingStage : public Stage {
     Log(std::string("SetReadmeEnabled ") + (enabled ? "1" : "0"));
   }
   void ShowReadme(const std::string& path) override { Log("ShowReadme " + path); }
-  void ShowGameInfo(const formats::TMemIniFile&) override { Log("ShowGameInfo"); }
+  void ShowGameInfo(const formats::IniFile&) override { Log("ShowGameInfo"); }
   void ShowAbout() override { Log("ShowAbout"); }
   std::string ChooseGameFile() override {
     Log("ChooseGameFile");
     return chosen_file;
   }
-  void ApplySkin(const formats::TMemIniFile& skin) override {
+  void ApplySkin(const formats::IniFile& skin) override {
     Log("ApplySkin Width=" + skin.ReadString("Main", "Width", ""));
   }
   void ReportMediaFailure(const std::string& message) override {

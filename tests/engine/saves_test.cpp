@@ -78,10 +78,10 @@ class SavesTest : public GameFixture {
 };
 
 TEST_F(SavesTest, RestoreShowsThePlaceWithoutReachingIt) {
-  game.b1Click();  // the key's node hands out the key
+  game.Choose(1);  // the key's node hands out the key
   game.SaveGame();
-  game.Button1Click();
-  game.GClick();  // the door uses the key up
+  game.TakeItem();
+  game.Walk(Direction::Up);  // the door uses the key up
   ASSERT_EQ(game.CurrentNode(), "Sala");
   stage.Clear();
 
@@ -89,12 +89,12 @@ TEST_F(SavesTest, RestoreShowsThePlaceWithoutReachingIt) {
   // Text and picture, the item page, the inventory: no sound, no music, no item handed out.
   EXPECT_EQ(stage.calls, (Calls{
                              "SetText[]",
-                             "SelectPicturePage Nic",
+                             "SelectPicturePage None",
                              "ClearAnimation",
                              "SetText[Klucz.]",
-                             "SelectPicturePage RysT",
+                             "SelectPicturePage Still",
                              "LoadStillPicture key.jpg",
-                             "SelectActionPage Przedm",
+                             "SelectActionPage Item",
                              "ClearInventory",
                              "AddInventoryEntry Klucz|klucz.ico|Stary",
                              Banner(texts::kGameRestored),
@@ -102,31 +102,31 @@ TEST_F(SavesTest, RestoreShowsThePlaceWithoutReachingIt) {
   EXPECT_EQ(game.Scene(), (SceneState{"Klucz", "Klucz", "Klucz", 5}));
   EXPECT_EQ(game.Maximum(), 30);
   // The item page goes on as it did.
-  game.Button1Click();
+  game.TakeItem();
   EXPECT_EQ(game.CurrentNode(), "Drzwi");
   EXPECT_EQ(game.Inventory().size(), 1u);
 }
 
 TEST_F(SavesTest, FastNodeIsNeverTheShownPlace) {
-  game.b2Click();
+  game.Choose(2);
   EXPECT_EQ(game.Scene(), (SceneState{"Szybki", "Start", "Szybki", 0}));
   game.SaveGame();
-  game.b1Click();
-  game.b3Click();
+  game.Choose(1);
+  game.Choose(3);
   stage.Clear();
   game.RestoreGame();
   // Start's text (its sound stays silent), then the fast node's choices.
   EXPECT_EQ(stage.calls, (Calls{
                              "SetText[]",
-                             "SelectPicturePage Nic",
+                             "SelectPicturePage None",
                              "ClearAnimation",
                              "SetText[Przed wie\xBF\xB9.]",
-                             "SelectPicturePage Nic",
-                             "SelectActionPage Syt",
-                             "SetButtonVisible b1=1",
-                             "SetButtonVisible b2=0",
-                             "SetButtonVisible b3=0",
-                             "SetButtonVisible b4=0",
+                             "SelectPicturePage None",
+                             "SelectActionPage Choices",
+                             "SetButtonVisible Choice1=1",
+                             "SetButtonVisible Choice2=0",
+                             "SetButtonVisible Choice3=0",
+                             "SetButtonVisible Choice4=0",
                              "SetChoiceLabel 1=Wr\xF3\xE6",
                              "SetChoiceLabel 2=",
                              "SetChoiceLabel 3=",
@@ -139,11 +139,11 @@ TEST_F(SavesTest, FastNodeIsNeverTheShownPlace) {
 
 TEST_F(SavesTest, UndoStepsBackOverWhatEachMoveChanged) {
   const SceneState start = game.Scene();
-  game.b1Click();
+  game.Choose(1);
   const SceneState at_key = game.Scene();
-  game.Button1Click();
+  game.TakeItem();
   const SceneState at_door = game.Scene();
-  game.GClick();
+  game.Walk(Direction::Up);
   ASSERT_TRUE(game.Inventory().empty());
   ASSERT_EQ(game.Score(), 15);
   ASSERT_EQ(game.UndoDepth(), 3u);
@@ -154,15 +154,15 @@ TEST_F(SavesTest, UndoStepsBackOverWhatEachMoveChanged) {
   EXPECT_EQ(game.Scene(), at_door);
   EXPECT_EQ(stage.calls, (Calls{
                              "SetText[]",
-                             "SelectPicturePage Nic",
+                             "SelectPicturePage None",
                              "ClearAnimation",
                              "SetText[Drzwi.]",
-                             "SelectPicturePage Nic",
-                             "SelectActionPage Kierunki",
-                             "SetButtonVisible BG=1",
-                             "SetButtonVisible BD=1",
-                             "SetButtonVisible BL=0",
-                             "SetButtonVisible BP=0",
+                             "SelectPicturePage None",
+                             "SelectActionPage Directions",
+                             "SetButtonVisible Up=1",
+                             "SetButtonVisible Down=1",
+                             "SetButtonVisible Left=0",
+                             "SetButtonVisible Right=0",
                              "ClearInventory",
                              "AddInventoryEntry Klucz|klucz.ico|Stary",
                              Banner(texts::kMoveUndone),
@@ -185,19 +185,19 @@ TEST_F(SavesTest, UndoStepsBackOverWhatEachMoveChanged) {
 }
 
 TEST_F(SavesTest, MovesThatChangeNothingAreNoSteps) {
-  game.b3Click();  // straight to the door, without the key
+  game.Choose(3);  // straight to the door, without the key
   ASSERT_EQ(game.UndoDepth(), 1u);
-  game.GClick();  // the key is missing: only the banner
+  game.Walk(Direction::Up);  // the key is missing: only the banner
   EXPECT_EQ(game.UndoDepth(), 1u);
   game.Undo();
   EXPECT_EQ(game.CurrentNode(), "Start");
 }
 
 TEST_F(SavesTest, UndoStepsBackOverARestore) {
-  game.b1Click();
+  game.Choose(1);
   game.SaveGame();
-  game.Button1Click();
-  game.GClick();
+  game.TakeItem();
+  game.Walk(Direction::Up);
   const SceneState before = game.Scene();
   game.RestoreGame();
   game.Undo();
@@ -207,8 +207,8 @@ TEST_F(SavesTest, UndoStepsBackOverARestore) {
 }
 
 TEST_F(SavesTest, TheEndOfAPlayThroughForgetsTheMoves) {
-  game.b1Click();
-  game.Koniecgry1Click();
+  game.Choose(1);
+  game.EndGame();
   EXPECT_EQ(game.UndoDepth(), 0u);
 }
 
@@ -218,7 +218,7 @@ TEST_F(SavesTest, NoSaveYet) {
 }
 
 TEST_F(SavesTest, SlotIsPrivateTextInTheDataFolder) {
-  game.b1Click();
+  game.Choose(1);
   game.SaveGame();
   const std::string slot = game.SaveSlotPath(Game::SaveSlot::kPlayer);
   EXPECT_EQ(fs::path(slot).parent_path(), fs::path(Path("data/talewright/saves")));
@@ -279,16 +279,16 @@ TEST_F(SavesTest, UnfitSavesChangeNothing) {
   // A save of another game, in a file of one's own.
   Game other{stage, {}};
   other.Load(WriteGame("inna.mud", {"[Projekt]", "[Start]", "Typ=S", "s1e=1", "s1a=Start"}));
-  other.b1Click();
+  other.Choose(1);
   other.SaveGame(Path("inna.save"));
   // This game's own save, then the game file changed under the same name.
-  game.b1Click();
+  game.Choose(1);
   game.SaveGame();
   std::vector<std::string> changed = Lines(kTower);
   changed.push_back("Dodatek=1");
   WriteGame("wieza.mud", changed);
   game.Load(m_path);
-  game.b3Click();
+  game.Choose(3);
   // A damaged save in a file of one's own.
   WriteFile("zla.save", "Talewright Reader save 1\ngame /x\n");
 
@@ -320,7 +320,7 @@ TEST_F(SavesTest, UnfitSavesChangeNothing) {
 // they are shown, the items its item nodes hand out with their own icon and description, its
 // own maximum, and points only where the game gives any.
 TEST_F(SavesTest, SaveThatNoPlayThroughOfTheGameWritesIsDamaged) {
-  game.b1Click();  // the key
+  game.Choose(1);  // the key
   game.SaveGame();
   const std::string slot = game.SaveSlotPath(Game::SaveSlot::kPlayer);
   const std::string text = ReadText(slot);
@@ -421,14 +421,14 @@ TEST_F(SavesTest, OpenedGameOwnsItsSceneWhateverItsStart) {
       {"start_of_unknown_type",
        {"[Start]", "Typ=X", "OC=1", "O_0=Nowa."},
        {"Start", "Start", "", 0},
-       "SelectActionPage TabSheet1"},
+       "SelectActionPage Blank"},
   };
   for (const auto& c : cases) {
     game.Load(m_path);
-    game.b1Click();  // the key's node: its text, picture and item page
+    game.Choose(1);  // the key's node: its text, picture and item page
     stage.chosen_file = WriteGame(std::string(c.name) + ".mud", c.script);
     stage.Clear();
-    game.BitBtn1Click();
+    game.OpenGame();
     const std::size_t opened_depth = game.UndoDepth();  // what Undo takes back over the open
     EXPECT_EQ(game.Scene(), c.opened) << c.name;
     EXPECT_NE(std::find(stage.calls.begin(), stage.calls.end(), c.emptying), stage.calls.end())
@@ -436,7 +436,7 @@ TEST_F(SavesTest, OpenedGameOwnsItsSceneWhateverItsStart) {
     game.SaveGame();
     EXPECT_NO_THROW(game.RestoreGame()) << c.name;
     EXPECT_EQ(game.Scene(), c.opened) << c.name;
-    game.b1Click();  // a move where Start offers one
+    game.Choose(1);  // a move where Start offers one
     while (game.UndoDepth() > opened_depth)
       game.Undo();  // over the move and the restore
     EXPECT_EQ(game.Scene(), c.opened) << c.name;
@@ -449,7 +449,7 @@ TEST_F(SavesTest, ClosingSavesWhatOpeningOffers) {
   // Nothing happened yet: nothing is kept.
   game.SaveOnExit();
   EXPECT_FALSE(fs::exists(autosave));
-  game.b1Click();
+  game.Choose(1);
   game.SaveOnExit();
   ASSERT_TRUE(fs::exists(autosave));
   // The player's own slot is another file, untouched.
@@ -482,7 +482,7 @@ TEST_F(SavesTest, ClosingSavesWhatOpeningOffers) {
 
 TEST_F(SavesTest, UnusableAutosaveGoesWithItsMessage) {
   game.SetAutosave(true);
-  game.b1Click();
+  game.Choose(1);
   game.SaveOnExit();
   const std::string autosave = game.SaveSlotPath(Game::SaveSlot::kAutosave);
   std::ofstream(autosave, std::ios::binary) << "Talewright Reader save 1\n";
@@ -494,17 +494,17 @@ TEST_F(SavesTest, UnusableAutosaveGoesWithItsMessage) {
 
 TEST_F(SavesTest, OpenCommandOffersTheAutosave) {
   game.SetAutosave(true);
-  game.b1Click();
+  game.Choose(1);
   game.SaveOnExit();
   game.Load(m_path);
   stage.chosen_file = m_path;
   stage.answers = {true};
-  game.BitBtn1Click();
+  game.OpenGame();
   EXPECT_EQ(game.CurrentNode(), "Klucz");
 }
 
 TEST_F(SavesTest, WithoutAutosaveNothingIsKeptOrAsked) {
-  game.b1Click();
+  game.Choose(1);
   game.SaveOnExit();
   EXPECT_FALSE(fs::exists(game.SaveSlotPath(Game::SaveSlot::kAutosave)));
   EXPECT_FALSE(fs::exists(Path("data")));

@@ -1,5 +1,5 @@
-// Dalej: the order of what it shows, a failing picture or sound reported on the way, the item step
-// and the two faults mended on purpose (pass-through loops, huge line counts).
+// ShowNode: the order of what it shows, a failing picture or sound reported on the way, the item
+// step and the two faults mended on purpose (pass-through loops, huge line counts).
 #include <filesystem>
 
 #include "engine/game_fixture.h"
@@ -26,20 +26,20 @@ TEST_F(SceneTest, SituationNodeShowsTextMediaThenItsPage) {
   WriteFile("bell.wav", "x");
   LoadNodes({"[Hall]", "Typ=S", "OC=2", "O_0=One", "O_1=Two", "Rys=hall.jpg", "Snd=bell.wav",
              "s2e=1", "s1=A", "s2=B", "s4=D"});
-  game.Dalej("hall");
+  game.ShowNode("hall");
   EXPECT_EQ(stage.calls, (Calls{
                              "SetText[]",
-                             "SelectPicturePage Nic",
+                             "SelectPicturePage None",
                              "ClearAnimation",
                              "SetText[One|Two]",
-                             "SelectPicturePage RysT",
+                             "SelectPicturePage Still",
                              "LoadStillPicture hall.jpg",
                              "PlaySound bell.wav",
-                             "SelectActionPage Syt",
-                             "SetButtonVisible b1=0",
-                             "SetButtonVisible b2=1",
-                             "SetButtonVisible b3=0",
-                             "SetButtonVisible b4=0",
+                             "SelectActionPage Choices",
+                             "SetButtonVisible Choice1=0",
+                             "SetButtonVisible Choice2=1",
+                             "SetButtonVisible Choice3=0",
+                             "SetButtonVisible Choice4=0",
                              "SetChoiceLabel 1=A",
                              "SetChoiceLabel 2=B",
                              "SetChoiceLabel 3=",
@@ -60,18 +60,18 @@ TEST_F(SceneTest, PictureKinds) {
   const Case cases[] = {
       {"gif_animates",
        "pics\\flame.gif",
-       {"SelectPicturePage RysT", "SelectPicturePage Anim", "LoadAnimation Pics/Flame.gif"}},
+       {"SelectPicturePage Still", "SelectPicturePage Animation", "LoadAnimation Pics/Flame.gif"}},
       {"capital_gif_is_still",
        "flame.GIF",
-       {"SelectPicturePage RysT", "LoadStillPicture flame.GIF"}},
+       {"SelectPicturePage Still", "LoadStillPicture flame.GIF"}},
       {"dot_in_folder_only",
        "x.gif\\photo",
-       {"SelectPicturePage RysT", "LoadStillPicture x.gif/photo"}},
-      {"no_picture", "", {"SelectPicturePage Nic"}},
+       {"SelectPicturePage Still", "LoadStillPicture x.gif/photo"}},
+      {"no_picture", "", {"SelectPicturePage None"}},
   };
   for (const Case& c : cases) {
     LoadNodes({"[N]", "Typ=X", std::string("Rys=") + c.rys});
-    game.Dalej("N");
+    game.ShowNode("N");
     Calls tail(stage.calls.begin() + 4, stage.calls.end());
     EXPECT_EQ(tail, c.calls) << c.name;
   }
@@ -95,57 +95,58 @@ TEST_F(SceneTest, FailingMediaAreReportedAndTheNodeIsShownWhole) {
        "gone.jpg",
        "bell.wav",
        "gone.jpg",
-       {"SelectPicturePage RysT", "LoadStillPicture gone.jpg",
+       {"SelectPicturePage Still", "LoadStillPicture gone.jpg",
         "ReportMediaFailure Cannot open file gone.jpg", "PlaySound bell.wav"}},
       {"broken_animation",
        "flame.gif",
        "bell.wav",
        "flame.gif",
-       {"SelectPicturePage RysT", "SelectPicturePage Anim", "LoadAnimation flame.gif",
+       {"SelectPicturePage Still", "SelectPicturePage Animation", "LoadAnimation flame.gif",
         "ReportMediaFailure Cannot open file flame.gif", "PlaySound bell.wav"}},
       {"missing_sound",
        "hall.jpg",
        "gone.wav",
        "gone.wav",
-       {"SelectPicturePage RysT", "LoadStillPicture hall.jpg", "PlaySound gone.wav",
+       {"SelectPicturePage Still", "LoadStillPicture hall.jpg", "PlaySound gone.wav",
         "ReportMediaFailure Cannot open file gone.wav"}},
   };
   for (const Case& c : cases) {
     LoadNodes({"[Old]", "Typ=K", "ge=1", "gjmp=New", "p1=5", "[New]", "Typ=S", "OC=1", "O_0=Text",
                std::string("Rys=") + c.rys, std::string("Snd=") + c.snd, "s1e=1", "s1=Back",
                "s1a=Old"});
-    game.Dalej("Old");
+    game.ShowNode("Old");
     stage.Clear();
     stage.failing_paths = {c.failing};
-    game.GClick();  // nothing escapes: the move ends on the new node
-    Calls expected = {"SetText[]", "SelectPicturePage Nic", "ClearAnimation", "SetText[Text]"};
+    game.Walk(Direction::Up);  // nothing escapes: the move ends on the new node
+    Calls expected = {"SetText[]", "SelectPicturePage None", "ClearAnimation", "SetText[Text]"};
     expected.insert(expected.end(), c.media.begin(), c.media.end());
-    expected.insert(expected.end(),
-                    {"SelectActionPage Syt", "SetButtonVisible b1=1", "SetButtonVisible b2=0",
-                     "SetButtonVisible b3=0", "SetButtonVisible b4=0", "SetChoiceLabel 1=Back",
-                     "SetChoiceLabel 2=", "SetChoiceLabel 3=", "SetChoiceLabel 4="});
+    expected.insert(
+        expected.end(),
+        {"SelectActionPage Choices", "SetButtonVisible Choice1=1", "SetButtonVisible Choice2=0",
+         "SetButtonVisible Choice3=0", "SetButtonVisible Choice4=0", "SetChoiceLabel 1=Back",
+         "SetChoiceLabel 2=", "SetChoiceLabel 3=", "SetChoiceLabel 4="});
     EXPECT_EQ(stage.calls, expected) << c.name;
     EXPECT_EQ(game.CurrentNode(), "New") << c.name;
     EXPECT_EQ(game.Score(), 5) << c.name;
     // The new node's own button works.
     stage.failing_paths.clear();
-    game.b1Click();
+    game.Choose(1);
     EXPECT_EQ(game.CurrentNode(), "Old") << c.name;
   }
 }
 
 TEST_F(SceneTest, FastNodeShowsOnlyItsPage) {
   LoadNodes({"[N]", "Typ=K", "Fast=1", "OC=1", "O_0=x", "Rys=a.jpg", "Snd=b.wav", "re=1"});
-  game.Dalej("N");
-  EXPECT_EQ(stage.calls,
-            (Calls{"SelectActionPage Kierunki", "SetButtonVisible BG=0", "SetButtonVisible BD=0",
-                   "SetButtonVisible BL=0", "SetButtonVisible BP=1"}));
+  game.ShowNode("N");
+  EXPECT_EQ(stage.calls, (Calls{"SelectActionPage Directions", "SetButtonVisible Up=0",
+                                "SetButtonVisible Down=0", "SetButtonVisible Left=0",
+                                "SetButtonVisible Right=1"}));
 }
 
 TEST_F(SceneTest, MissingNodesChangeNothing) {
   LoadNodes({"[NoType]", "OC=1", "[Marked]", "Typ=@~~@"});
   for (const char* name : {"", "Nowhere", "NoType", "Marked"})
-    game.Dalej(name);
+    game.ShowNode(name);
   EXPECT_TRUE(stage.calls.empty());
   EXPECT_EQ(game.CurrentNode(), "Start");
 }
@@ -155,10 +156,10 @@ TEST_F(SceneTest, ItemNodeAddsItemWithResolvedIconAndBanner) {
   WriteFile("Icons/Lamp.ico", "x");
   LoadNodes({"[N]", "Typ=I", "Fast=1", "NP=Lamp", "Jump=M", "[M]", "Typ=E", "Fast=1", "[@Items]",
              "lamp=icons\\lamp.ico%\"A lamp\""});
-  game.Dalej("N");
+  game.ShowNode("N");
   EXPECT_EQ(stage.calls,
-            (Calls{"SelectActionPage Przedm", "AddInventoryEntry Lamp|Icons/Lamp.ico|A lamp",
-                   "ShowBanner Dodano przedmot: Lamp", "SelectActionPage Koniec"}));
+            (Calls{"SelectActionPage Item", "AddInventoryEntry Lamp|Icons/Lamp.ico|A lamp",
+                   "ShowBanner Dodano przedmot: Lamp", "SelectActionPage End"}));
   ASSERT_EQ(game.Inventory().size(), 1u);
   EXPECT_EQ(game.Inventory()[0].description, "A lamp");
   EXPECT_EQ(game.CurrentNode(), "M");
@@ -168,7 +169,7 @@ TEST_F(SceneTest, PassThroughLoopStopsWithError) {
   LoadNodes({"[A]", "Typ=I", "NP=Nothing", "Jump=B", "[B]", "Typ=I", "Fast=1", "NP=Lamp", "Jump=a",
              "[@Items]", "Lamp=%Lamp"});
   try {
-    game.Dalej("A");
+    game.ShowNode("A");
     FAIL() << "no failure";
   } catch (const tw::Error& e) {
     // The player learns in Polish that the game is broken, and where.
@@ -178,7 +179,7 @@ TEST_F(SceneTest, PassThroughLoopStopsWithError) {
   }
   EXPECT_EQ(game.Inventory().size(), 1u);  // what was done before the loop closed stays
   // The chain is forgotten once the walk has ended: the next walk is judged afresh.
-  EXPECT_THROW(game.Dalej("B"), tw::Error);
+  EXPECT_THROW(game.ShowNode("B"), tw::Error);
 }
 
 TEST_F(SceneTest, LongChainWithoutLoopIsWalked) {
@@ -191,7 +192,7 @@ TEST_F(SceneTest, LongChainWithoutLoopIsWalked) {
   }
   nodes.insert(nodes.end(), {"[N" + std::to_string(kChain) + "]", "Typ=E"});
   LoadNodes(nodes);
-  game.Dalej("N0");
+  game.ShowNode("N0");
   EXPECT_EQ(game.CurrentNode(), "N" + std::to_string(kChain));
 }
 
@@ -214,7 +215,7 @@ TEST_F(SceneTest, LineCountStopsAtTheHighestLineKey) {
     std::vector<std::string> nodes = {"[N]", "Typ=X"};
     nodes.insert(nodes.end(), c.keys.begin(), c.keys.end());
     LoadNodes(nodes);
-    game.Dalej("N");
+    game.ShowNode("N");
     ASSERT_GE(stage.calls.size(), 4u) << c.name;
     EXPECT_EQ(stage.calls[3], c.text) << c.name;
   }
@@ -224,7 +225,7 @@ TEST_F(SceneTest, LineCountStopsAtTheHighestLineKey) {
 // the text stops at the engine's line limit.
 TEST_F(SceneTest, HugeLineKeyStopsAtTheLineLimit) {
   LoadNodes({"[N]", "Typ=X", "OC=2147483647", "O_0=a", "O_2147483646=z"});
-  game.Dalej("N");
+  game.ShowNode("N");
   ASSERT_GE(stage.calls.size(), 4u);
   EXPECT_EQ(stage.calls[3], "SetText[a" + std::string(kMaxNodeLines - 1, '|') + "]");
 }

@@ -23,39 +23,39 @@ Bytes FromHex(std::string_view hex) {
 }
 
 // A key whose two DES halves are equal: E(K) D(K) E(K) is single DES under K.
-TLb3DES SingleDes(std::string_view key_hex) {
+GameCipher SingleDes(std::string_view key_hex) {
   const Bytes half = FromHex(key_hex);
-  TLb3DES::Key key{};
+  GameCipher::Key key{};
   std::copy(half.begin(), half.end(), key.begin());
   std::copy(half.begin(), half.end(), key.begin() + 8);
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.SetKey(key);
   return cipher;
 }
 
-TLb3DES TwoKey(std::string_view key_hex) {
+GameCipher TwoKey(std::string_view key_hex) {
   const Bytes bytes = FromHex(key_hex);
-  TLb3DES::Key key{};
+  GameCipher::Key key{};
   std::copy(bytes.begin(), bytes.end(), key.begin());
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.SetKey(key);
   return cipher;
 }
 
-Bytes Encipher(const TLb3DES& cipher, const Bytes& plain) {
+Bytes Encipher(const GameCipher& cipher, const Bytes& plain) {
   Bytes out;
   cipher.EncipherStream(plain, out);
   return out;
 }
 
-Bytes Decipher(const TLb3DES& cipher, const Bytes& input) {
+Bytes Decipher(const GameCipher& cipher, const Bytes& input) {
   Bytes out;
   cipher.DecipherStream(input, out);
   return out;
 }
 
 // The raw ECB image of one block: the first block of the envelope of those 8 bytes.
-Bytes EcbEncipher(const TLb3DES& cipher, const Bytes& block) {
+Bytes EcbEncipher(const GameCipher& cipher, const Bytes& block) {
   Bytes out = Encipher(cipher, block);
   out.resize(8);
   return out;
@@ -63,7 +63,7 @@ Bytes EcbEncipher(const TLb3DES& cipher, const Bytes& block) {
 
 // The raw ECB inverse of one block: followed by the envelope of nothing (count 0), the block
 // deciphers to its 8 plain bytes.
-Bytes EcbDecipher(const TLb3DES& cipher, const Bytes& block) {
+Bytes EcbDecipher(const GameCipher& cipher, const Bytes& block) {
   Bytes input = block;
   const Bytes empty_envelope = Encipher(cipher, {});
   input.insert(input.end(), empty_envelope.begin(), empty_envelope.end());
@@ -89,7 +89,7 @@ const std::vector<DesVector> kDesVectors = {
 class DesVectorThroughEnvelope : public testing::TestWithParam<DesVector> {};
 
 TEST_P(DesVectorThroughEnvelope, FullBlockAndItsInverse) {
-  const TLb3DES cipher = SingleDes(GetParam().key);
+  const GameCipher cipher = SingleDes(GetParam().key);
   const Bytes plain = FromHex(GetParam().plain);
   const Bytes envelope = Encipher(cipher, plain);
   ASSERT_EQ(envelope.size(), 16u);
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, DesVectorThroughEnvelope, testing::ValuesIn(kDesV
 
 TEST(TwoKeyTripleDes, IsEncipherK1DecipherK2EncipherK1) {
   // Built from single-DES steps so that swapped key halves or a wrong E/D order show.
-  const TLb3DES k1 = SingleDes("0123456789ABCDEF");
-  const TLb3DES k2 = SingleDes("FEDCBA9876543210");
-  const TLb3DES ede = TwoKey("0123456789ABCDEFFEDCBA9876543210");
+  const GameCipher k1 = SingleDes("0123456789ABCDEF");
+  const GameCipher k2 = SingleDes("FEDCBA9876543210");
+  const GameCipher ede = TwoKey("0123456789ABCDEFFEDCBA9876543210");
   const Bytes plain = FromHex("0011223344556677");
   const Bytes expected = EcbEncipher(k1, EcbDecipher(k2, EcbEncipher(k1, plain)));
   EXPECT_EQ(EcbEncipher(ede, plain), expected);
@@ -118,7 +118,7 @@ TEST(TwoKeyTripleDes, IsEncipherK1DecipherK2EncipherK1) {
 class CountByte : public testing::TestWithParam<int> {};
 
 TEST_P(CountByte, KeepsThatManyBytesOfTheFinalBlock) {
-  const TLb3DES cipher = SingleDes("133457799BBCDFF1");
+  const GameCipher cipher = SingleDes("133457799BBCDFF1");
   const int count = GetParam();
   const Bytes first = {'F', 'i', 'r', 's', 't', '8', 'b', '!'};
   Bytes last = {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x07, static_cast<std::uint8_t>(count)};
@@ -128,7 +128,7 @@ TEST_P(CountByte, KeepsThatManyBytesOfTheFinalBlock) {
 
   Bytes out = {0x42};  // deciphering appends
   if (count > 8) {
-    EXPECT_THROW(cipher.DecipherStream(input, out), ECipherException);
+    EXPECT_THROW(cipher.DecipherStream(input, out), CipherError);
     EXPECT_EQ(out, Bytes{0x42});
     return;
   }
@@ -148,13 +148,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, CountByte, testing::Values(0, 1, 2, 3, 4, 5, 6, 7
 // ---- Lengths -------------------------------------------------------------------------------
 
 TEST(DecipherStream, InputShorterThanOneBlockFails) {
-  const TLb3DES cipher = SingleDes("133457799BBCDFF1");
+  const GameCipher cipher = SingleDes("133457799BBCDFF1");
   for (std::size_t size = 0; size < 8; ++size) {
     Bytes out;
     try {
       cipher.DecipherStream(Bytes(size, 0x11), out);
       ADD_FAILURE() << "no failure for " << size << " bytes";
-    } catch (const ECipherException& e) {
+    } catch (const CipherError& e) {
       EXPECT_STREQ(e.what(), "Invalid file format");
       EXPECT_EQ(ErrorReportText(e.what()), "Invalid file format.");
     }
@@ -163,7 +163,7 @@ TEST(DecipherStream, InputShorterThanOneBlockFails) {
 }
 
 TEST(DecipherStream, BytesPastTheLastWholeBlockAreIgnored) {
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.DeriveKey(kGamePassphrase);
   const Bytes plain = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
   Bytes input = Encipher(cipher, plain);
@@ -173,7 +173,7 @@ TEST(DecipherStream, BytesPastTheLastWholeBlockAreIgnored) {
 }
 
 TEST(DecipherStream, OneBlockHoldsUpToSevenBytes) {
-  const TLb3DES cipher = SingleDes("0E329232EA6D0D73");
+  const GameCipher cipher = SingleDes("0E329232EA6D0D73");
   const Bytes seven = {1, 2, 3, 4, 5, 6, 0x80};
   const Bytes envelope = Encipher(cipher, seven);
   ASSERT_EQ(envelope.size(), 8u);
@@ -182,7 +182,7 @@ TEST(DecipherStream, OneBlockHoldsUpToSevenBytes) {
 }
 
 TEST(EncipherStream, RoundTripsEveryLengthAndAppends) {
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.DeriveKey(kGamePassphrase);
   for (std::size_t size = 0; size <= 40; ++size) {
     Bytes plain(size);
@@ -196,7 +196,7 @@ TEST(EncipherStream, RoundTripsEveryLengthAndAppends) {
 }
 
 TEST(EncipherStream, EmptyTextIsOneZeroBlock) {
-  const TLb3DES cipher = SingleDes("133457799BBCDFF1");
+  const GameCipher cipher = SingleDes("133457799BBCDFF1");
   const Bytes envelope = Encipher(cipher, {});
   ASSERT_EQ(envelope.size(), 8u);
   EXPECT_EQ(EcbDecipher(cipher, envelope), Bytes(8, 0));
@@ -217,7 +217,7 @@ Bytes NoiseBytes(std::size_t size) {
 }
 
 // The blocks as one OpenSSL context over the whole text gives them, block after block.
-Bytes OneContextEcb(const TLb3DES& cipher, const Bytes& plain_blocks) {
+Bytes OneContextEcb(const GameCipher& cipher, const Bytes& plain_blocks) {
   Bytes out(plain_blocks.size());
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   int written = 0;
@@ -233,7 +233,7 @@ Bytes OneContextEcb(const TLb3DES& cipher, const Bytes& plain_blocks) {
 class LargeText : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(LargeText, IsTheSameBytesAsOneContext) {
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.DeriveKey(kGamePassphrase);
   const Bytes plain = NoiseBytes(GetParam());
   const Bytes envelope = Encipher(cipher, plain);
@@ -251,13 +251,13 @@ TEST_P(LargeText, IsTheSameBytesAsOneContext) {
 }
 
 TEST_P(LargeText, BadFinalCountFailsAndKeepsTheOutput) {
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.DeriveKey(kGamePassphrase);
   Bytes envelope = Encipher(cipher, NoiseBytes(GetParam()));
   const Bytes bad_final = EcbEncipher(cipher, {1, 2, 3, 4, 5, 6, 7, 9});
   std::copy(bad_final.begin(), bad_final.end(), envelope.end() - 8);
   Bytes out = {0x42};
-  EXPECT_THROW(cipher.DecipherStream(envelope, out), ECipherException);
+  EXPECT_THROW(cipher.DecipherStream(envelope, out), CipherError);
   EXPECT_EQ(out, Bytes{0x42});
 }
 
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LargeText,
 
 TEST(DeriveKey, BuiltInPassphraseKeyIsStable) {
   // Every game file depends on this value; a change here breaks them all.
-  TLb3DES cipher;
+  GameCipher cipher;
   cipher.DeriveKey(kGamePassphrase);
   EXPECT_EQ(cipher.GetKey(), TwoKey("24DF7705444D541F8DE3E906C3B09CF8").GetKey());
 }

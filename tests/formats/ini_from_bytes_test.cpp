@@ -1,4 +1,4 @@
-// TMemIniFile::SetText, the loader's way into the model, parses bytes without a line list; it
+// IniFile::SetText, the loader's way into the model, parses bytes without a line list; it
 // must give exactly the model that splitting into lines and parsing them gives, line numbers
 // included, for every way a text can break its lines.
 #include <gtest/gtest.h>
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 
 namespace tw::formats {
 namespace {
 
 // The model as text, every field of every section and entry, for comparison and messages.
-std::string Dump(const TMemIniFile& ini) {
+std::string Dump(const IniFile& ini) {
   std::string out;
   for (const auto& section : ini.Sections()) {
     out += "[" + section.name + "]@" + std::to_string(section.line) + "\n";
@@ -26,15 +26,15 @@ std::string Dump(const TMemIniFile& ini) {
 }
 
 std::string ThroughLineList(const std::string& text) {
-  TStringList lines;
-  lines.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  TMemIniFile ini;
-  ini.SetStrings(std::move(lines));
+  Lines lines;
+  lines.SetText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  IniFile ini;
+  ini.SetLines(std::move(lines));
   return Dump(ini);
 }
 
 std::string FromBytes(const std::string& text) {
-  TMemIniFile ini;
+  IniFile ini;
   ini.SetText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   return Dump(ini);
 }

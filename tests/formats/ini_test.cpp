@@ -8,21 +8,21 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 
 namespace tw::formats {
 namespace {
 
-// Fills a model the way the program does: bytes into a fresh list, then SetStrings.
-void Fill(TMemIniFile& ini, std::string_view text) {
-  TStringList list;
-  list.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  ini.SetStrings(list);
+// Fills a model the way the program does: bytes into a fresh list, then SetLines.
+void Fill(IniFile& ini, std::string_view text) {
+  Lines list;
+  list.SetText({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  ini.SetLines(list);
 }
 
-TMemIniFile Parse(std::string_view text) {
-  TMemIniFile ini;
+IniFile Parse(std::string_view text) {
+  IniFile ini;
   Fill(ini, text);
   return ini;
 }
@@ -94,7 +94,7 @@ class LookupTest : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupTest, ReadString) {
   const LookupCase& row = GetParam();
-  const TMemIniFile ini = Parse(row.text);
+  const IniFile ini = Parse(row.text);
   EXPECT_EQ(ini.ReadString(row.section, row.key, kDefault), row.expected);
 }
 
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LookupTest, testing::ValuesIn(kLookupCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
-  const TMemIniFile ini = Parse(
+  const IniFile ini = Parse(
       "junk\n"        // 0: before any header
       "[A]\n"         // 1
       "; comment\n"   // 2
@@ -138,7 +138,7 @@ TEST(Model, ParsedShapeKeepsOrderBareEntriesAndLineNumbers) {
 }
 
 TEST(Model, FindEntryGivesTheEntryThatReadsUse) {
-  const TMemIniFile ini = Parse(
+  const IniFile ini = Parse(
       "[A]\n"       // 0
       "k=first\n"   // 1
       "[a]\n"       // 2
@@ -163,7 +163,7 @@ TEST(Model, FindEntryGivesTheEntryThatReadsUse) {
 
 TEST(Model, RefillReplacesContentAndIndexes) {
   // A read before the refill builds the indexes; a stale index would still answer from them.
-  TMemIniFile ini = Parse("[Old]\nA=1\n[S]\nB=old");
+  IniFile ini = Parse("[Old]\nA=1\n[S]\nB=old");
   ASSERT_EQ(ini.ReadString("S", "B", kDefault), "old");
   Fill(ini, "[S]\nX=1\nB=new");
   EXPECT_EQ(ini.ReadString("Old", "A", kDefault), kDefault);
@@ -176,7 +176,7 @@ TEST(Model, RefillReplacesContentAndIndexes) {
   EXPECT_FALSE(ini.ValueExists("S", "B"));
 }
 
-bool SameModel(const TMemIniFile& a, const TMemIniFile& b) {
+bool SameModel(const IniFile& a, const IniFile& b) {
   if (a.Sections().size() != b.Sections().size()) {
     return false;
   }
@@ -211,20 +211,20 @@ TEST(Model, MovedListParsesLikeCopiedList) {
       "K=0123456789abcde\nL=0123456789abcdef\n=  only a value that is long, too  \n"
       "[  a section name that is long enough for the heap  ]\nX=1");
   for (const std::string& text : texts) {
-    TStringList list;
-    list.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    TMemIniFile copied;
-    copied.SetStrings(list);
-    TMemIniFile moved;
-    moved.SetStrings(std::move(list));
+    Lines list;
+    list.SetText({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    IniFile copied;
+    copied.SetLines(list);
+    IniFile moved;
+    moved.SetLines(std::move(list));
     EXPECT_TRUE(SameModel(copied, moved)) << text;
     EXPECT_EQ(list.Count(), 0u);
   }
-  TStringList list;
+  Lines list;
   const std::string text = texts.back();
-  list.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  TMemIniFile moved;
-  moved.SetStrings(std::move(list));
+  list.SetText({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  IniFile moved;
+  moved.SetLines(std::move(list));
   EXPECT_EQ(moved.ReadString("S", "long", kDefault), "a value well beyond the small string size");
   EXPECT_EQ(moved.ReadString("S", "L", kDefault), "0123456789abcdef");
   EXPECT_EQ(moved.ReadString("S", "", kDefault), "only a value that is long, too");
@@ -251,7 +251,7 @@ TEST(Model, ManySectionsAndKeysShareBucketsCorrectly) {
   for (int k = 0; k < kKeys * 10; ++k) {
     text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\n";
   }
-  const TMemIniFile ini = Parse(text);
+  const IniFile ini = Parse(text);
   for (int s = 0; s < kSections; ++s) {
     const std::string section = "scene" + std::to_string(s);
     for (int k = 0; k < 3; ++k) {
@@ -316,7 +316,7 @@ class IntegerTest : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerTest, ReadInteger) {
   const IntegerCase& row = GetParam();
-  const TMemIniFile ini = Parse("[S]\nA=" + row.value);
+  const IniFile ini = Parse("[S]\nA=" + row.value);
   EXPECT_EQ(ini.ReadInteger("S", "A", kIntDefault), row.expected.value_or(kIntDefault));
 }
 
@@ -324,20 +324,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, IntegerTest, testing::ValuesIn(kIntegerCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Integer, MissingKeyOrSectionGivesDefault) {
-  const TMemIniFile ini = Parse("[S]\nA=5");
+  const IniFile ini = Parse("[S]\nA=5");
   EXPECT_EQ(ini.ReadInteger("S", "B", -3), -3);
   EXPECT_EQ(ini.ReadInteger("T", "A", -3), -3);
 }
 
 TEST(Integer, ConversionSkipsOnlyLeadingSpaces) {
   std::int32_t value = 0;
-  EXPECT_TRUE(TryStrToInt("  12", value));
+  EXPECT_TRUE(ParseInteger("  12", value));
   EXPECT_EQ(value, 12);
-  EXPECT_TRUE(TryStrToInt(" 0x10", value));
+  EXPECT_TRUE(ParseInteger(" 0x10", value));
   EXPECT_EQ(value, 16);
-  EXPECT_FALSE(TryStrToInt("12 ", value));
-  EXPECT_FALSE(TryStrToInt("\t12", value));
-  EXPECT_FALSE(TryStrToInt("   ", value));
+  EXPECT_FALSE(ParseInteger("12 ", value));
+  EXPECT_FALSE(ParseInteger("\t12", value));
+  EXPECT_FALSE(ParseInteger("   ", value));
 }
 
 struct BoolCase {
@@ -365,7 +365,7 @@ class BoolTest : public testing::TestWithParam<BoolCase> {};
 
 TEST_P(BoolTest, ReadBool) {
   const BoolCase& row = GetParam();
-  const TMemIniFile ini =
+  const IniFile ini =
       Parse(std::string("[S]\n") + (row.text != nullptr ? std::string("A=") + row.text : ""));
   for (bool default_value : {false, true}) {
     EXPECT_EQ(ini.ReadBool("S", "A", default_value), row.expected.value_or(default_value))
@@ -439,7 +439,7 @@ class BinaryTest : public testing::TestWithParam<BinaryCase> {};
 
 TEST_P(BinaryTest, ReadBinaryStream) {
   const BinaryCase& row = GetParam();
-  const TMemIniFile ini =
+  const IniFile ini =
       Parse(std::string("[S]\n") + (row.value != nullptr ? std::string("B=") + row.value : ""));
   std::vector<std::uint8_t> stream = row.stream_before;
   EXPECT_EQ(ini.ReadBinaryStream("S", "B", stream, row.position), row.result);

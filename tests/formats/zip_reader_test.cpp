@@ -39,7 +39,7 @@ struct Extraction {
 };
 
 Extraction Extract(const Bytes& archive, const std::string& member = "skin.ski") {
-  TAbUnZipper reader;
+  ZipReader reader;
   reader.Open(archive);
   Extraction result;
   reader.ExtractMember(member, result.silent);
@@ -125,14 +125,14 @@ TEST(ZipReader, LaterOfTwoSameNamedRecordsWins) {
 }
 
 TEST(ZipReader, OverLongNameIsLeftOutOfTheDirectory) {
-  TAbUnZipper reader;
+  ZipReader reader;
   reader.Open(ReadFixture("long_name.ski"));
   EXPECT_EQ(reader.ItemCount(), 1u);
   EXPECT_TRUE(reader.HasMember("SKIN.ski"));
 }
 
 TEST(ZipReader, TextFileIsNotAPkZipFile) {
-  TAbUnZipper reader;
+  ZipReader reader;
   try {
     reader.Open(ReadFixture("text_file.ski"));
     FAIL() << "opened a text file";
@@ -144,7 +144,7 @@ TEST(ZipReader, TextFileIsNotAPkZipFile) {
 }
 
 TEST(ZipReader, EmptyFileIsAnEmptyDirectory) {
-  TAbUnZipper reader;
+  ZipReader reader;
   reader.Open({});
   EXPECT_EQ(reader.ItemCount(), 0u);
   Bytes buffer;
@@ -153,7 +153,7 @@ TEST(ZipReader, EmptyFileIsAnEmptyDirectory) {
 }
 
 TEST(ZipReader, ExtractionAppendsToTheBuffer) {
-  TAbUnZipper reader;
+  ZipReader reader;
   reader.Open(ReadFixture("deflated.ski"));
   Bytes buffer{'x'};
   reader.ExtractMember("skin.ski", buffer);
@@ -199,7 +199,7 @@ TEST_P(OpenTest, FindsTheEndRecordOrFailsWithCode28) {
   if (GetParam().opens) {
     EXPECT_EQ(AsText(Extract(archive).silent), AsText(SkinSource()));
   } else {
-    TAbUnZipper reader;
+    ZipReader reader;
     try {
       reader.Open(archive);
       FAIL() << "opened";

@@ -39,7 +39,7 @@ class PackTest : public testing::TestWithParam<PackCase> {};
 TEST_P(PackTest, ReaderGetsTheSkinBack) {
   const PackCase& c = GetParam();
   const Bytes archive = PackSkinArchive(c.skin, c.encrypt);
-  TAbUnZipper reader;
+  ZipReader reader;
   reader.Open(archive);
   EXPECT_EQ(reader.ItemCount(), 1u);
   Bytes out;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PackTest, testing::ValuesIn(kPackCases),
 
 TEST(ZipWriter, EncryptedArchiveNeedsThePlayersPassword) {
   const Bytes archive = PackSkinArchive(SampleSkin(), true);
-  TAbUnZipper reader;
+  ZipReader reader;
   reader.Password = "another password";
   reader.Open(archive);
   Bytes out;

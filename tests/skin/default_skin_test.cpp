@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/zip_reader.h"
 #include "skin/skin_pictures.h"
 #include "skin/skin_schema.h"
@@ -29,15 +29,15 @@ std::vector<std::uint8_t> ReadArchive() {
 class DefaultSkin : public ::testing::Test {
  protected:
   void SetUp() override {
-    formats::TAbUnZipper zip;
+    formats::ZipReader zip;
     zip.Open(ReadArchive());
     std::vector<std::uint8_t> bytes;
     zip.ExtractMemberOrThrow("skin.ski", bytes);
     m_text.assign(bytes.begin(), bytes.end());
-    formats::TStringList lines;
-    lines.LoadFromStream(bytes);
-    m_lines = lines.Lines;
-    m_model.SetStrings(lines);
+    formats::Lines lines;
+    lines.SetText(bytes);
+    m_lines = lines.items;
+    m_model.SetLines(lines);
     m_reading = ReadSkin(m_model);
   }
 
@@ -54,7 +54,7 @@ class DefaultSkin : public ::testing::Test {
 
   std::string m_text;
   std::vector<std::string> m_lines;
-  formats::TMemIniFile m_model;
+  formats::IniFile m_model;
   SkinReading m_reading;
 };
 

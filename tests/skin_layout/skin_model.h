@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/zip_reader.h"
 
 namespace tw::skin::testing {
 
 // A skin model holding `text` (lines separated by "\n").
-inline formats::TMemIniFile SkinModel(std::string_view text) {
-  formats::TStringList lines;
-  lines.LoadFromStream({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+inline formats::IniFile SkinModel(std::string_view text) {
+  formats::Lines lines;
+  lines.SetText({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  formats::IniFile model;
+  model.SetLines(lines);
   return model;
 }
 
@@ -37,15 +37,15 @@ inline std::vector<std::uint8_t> Fixture(std::string_view name) {
 
 // The skin model of a skin archive in the source tree (e.g. "resources/zazud.ski"), read as a
 // game load reads it.
-inline formats::TMemIniFile ArchiveSkinModel(std::string_view source_path) {
-  formats::TAbUnZipper zip;
+inline formats::IniFile ArchiveSkinModel(std::string_view source_path) {
+  formats::ZipReader zip;
   zip.Open(FileBytes(std::string(TW_SOURCE_DIR) + "/" + std::string(source_path)));
   std::vector<std::uint8_t> bytes;
   zip.ExtractMemberOrThrow("skin.ski", bytes);
-  formats::TStringList lines;
-  lines.LoadFromStream(bytes);
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+  formats::Lines lines;
+  lines.SetText(bytes);
+  formats::IniFile model;
+  model.SetLines(lines);
   return model;
 }
 

@@ -42,8 +42,7 @@ class GoldenLayouts : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenLayouts, MatchTheirFileByteForByte) {
   const GoldenCase& c = GetParam();
-  const formats::TMemIniFile model =
-      c.archive == nullptr ? SkinModel("") : ArchiveSkinModel(c.archive);
+  const formats::IniFile model = c.archive == nullptr ? SkinModel("") : ArchiveSkinModel(c.archive);
   const std::string actual = LayoutText(ResolveLayout(DesignLayout(), model));
   const std::string path =
       std::string(TW_TEST_DATA_DIR) + "/skin_layout/" + std::string(c.name) + ".txt";

@@ -362,7 +362,7 @@ TEST(Check, DeciphersGameFiles) {
   for (const auto& line : Join({{"[Start]", "Typ=S", "s1e=1", "s1a=Nowhere"}, kEnd})) {
     text += line + "\r\n";
   }
-  tw::formats::TLb3DES cipher;
+  tw::formats::GameCipher cipher;
   cipher.DeriveKey(tw::formats::kGamePassphrase);
   std::vector<std::uint8_t> enciphered;
   cipher.EncipherStream(std::vector<std::uint8_t>(text.begin(), text.end()), enciphered);

@@ -9,17 +9,17 @@
 #include <span>
 #include <string>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 
 namespace tw::tool {
 namespace {
 
-formats::TMemIniFile Parse(const std::string& text) {
-  formats::TStringList lines;
-  lines.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+formats::IniFile Parse(const std::string& text) {
+  formats::Lines lines;
+  lines.SetText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  formats::IniFile model;
+  model.SetLines(lines);
   return model;
 }
 
@@ -91,7 +91,7 @@ class ScoreTest : public testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreTest, FindsTheBestScoreOrTheLoop) {
   const ScoreCase& row = GetParam();
-  const formats::TMemIniFile model = Parse(row.game);
+  const formats::IniFile model = Parse(row.game);
   const NodeGraph graph = BuildNodeGraph(model);
   const ScoreSearch search = FindBestScore(graph);
   EXPECT_EQ(search.best, row.best);

@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "command.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "toolcore/game_check.h"
 #include "toolcore/tool_files.h"
 
@@ -22,9 +22,9 @@ int RunCheck(const std::vector<std::string>& args) {
     throw UsageError{positional.empty() ? "missing GAME" : "too many arguments"};
   }
   const std::string& path = positional[0];
-  const formats::TStringList lines = LoadGameLines(path);
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+  const formats::Lines lines = LoadGameLines(path);
+  formats::IniFile model;
+  model.SetLines(lines);
   const std::vector<Finding> findings = CheckGame(lines, model, GameDirectory(path));
 
   std::size_t errors = 0;

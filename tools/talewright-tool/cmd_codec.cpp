@@ -24,7 +24,7 @@ int RunCodec(const std::vector<std::string>& all_args, bool encode) {
     throw UsageError{args.empty() ? "missing input file" : "too many arguments"};
   }
   const std::vector<std::uint8_t> input = ReadInput(args[0]);
-  formats::TLb3DES cipher;
+  formats::GameCipher cipher;
   cipher.DeriveKey(formats::kGamePassphrase);
   std::vector<std::uint8_t> output;
   if (encode) {

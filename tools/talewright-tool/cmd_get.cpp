@@ -14,8 +14,8 @@
 #include "base/error.h"
 #include "command.h"
 #include "formats/cipher.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/text.h"
 #include "toolcore/tool_files.h"
 
@@ -47,7 +47,7 @@ void ReadKindFromOptions(const Arguments& arguments, GetRequest& request) {
   }
   if (const auto value = arguments.Value(kIntOption)) {
     request.kind = ReadKind::kInteger;
-    if (!formats::TryStrToInt(*value, request.integer_default)) {
+    if (!formats::ParseInteger(*value, request.integer_default)) {
       throw UsageError{"--int default is not an integer: " + *value};
     }
   } else if (const auto flag = arguments.Value(kBoolOption)) {
@@ -87,7 +87,7 @@ GetRequest ParseGetArguments(const std::vector<std::string>& args) {
   return request;
 }
 
-formats::TMemIniFile LoadModel(const std::string& path) {
+formats::IniFile LoadModel(const std::string& path) {
   return LoadGameModel(path);
 }
 
@@ -104,7 +104,7 @@ void PrintLine(const std::string& value) {
 
 int RunGet(const std::vector<std::string>& args) {
   const GetRequest request = ParseGetArguments(args);
-  const formats::TMemIniFile model = LoadModel(request.file);
+  const formats::IniFile model = LoadModel(request.file);
   switch (request.kind) {
     case ReadKind::kString:
       PrintLine(model.ReadString(request.section, request.key, request.string_default));

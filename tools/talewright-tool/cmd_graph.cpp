@@ -14,7 +14,7 @@
 
 #include "base/error.h"
 #include "command.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 #include "toolcore/game_check.h"
 #include "toolcore/game_graph.h"
 #include "toolcore/tool_files.h"
@@ -96,9 +96,9 @@ int RunGraph(const std::vector<std::string>& args) {
   if (positional.size() != 1) {
     throw UsageError{positional.empty() ? "missing GAME" : "too many arguments"};
   }
-  const formats::TStringList lines = LoadGameLines(positional[0]);
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+  const formats::Lines lines = LoadGameLines(positional[0]);
+  formats::IniFile model;
+  model.SetLines(lines);
   const std::string dot_text = RenderDot(BuildNodeGraph(model));
   if (format == "svg") {
     RenderSvg(dot_text);

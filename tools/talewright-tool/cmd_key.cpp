@@ -19,7 +19,7 @@ int RunKey(const std::vector<std::string>& args) {
     throw UsageError{"too many arguments"};
   }
   // The argument's bytes are used as they are; no conversion to Windows-1250 happens here.
-  formats::TLb3DES cipher;
+  formats::GameCipher cipher;
   cipher.DeriveKey(operands.empty() ? std::string(formats::kGamePassphrase) : operands[0]);
   std::string hex;
   for (const std::uint8_t byte : cipher.GetKey()) {

@@ -27,7 +27,7 @@ int SkinUnpack(const std::vector<std::string>& all_args) {
     throw UsageError{"expected an archive and at most one output file"};
   }
   const std::string member(tw::formats::kSkinMemberName);
-  tw::formats::TAbUnZipper reader;
+  tw::formats::ZipReader reader;
   // A file that is no archive fails here, as it would stop the player's game load.
   reader.Open(ReadInput(args[0]));
   std::vector<std::uint8_t> skin;

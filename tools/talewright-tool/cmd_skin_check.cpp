@@ -12,8 +12,8 @@
 
 #include "base/error.h"
 #include "command.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/text.h"
 #include "formats/win1250.h"
 #include "formats/zip_reader.h"
@@ -172,7 +172,7 @@ int Run(const std::vector<std::string>& all_args) {
   }
   std::vector<std::uint8_t> bytes = ReadInput(args[0]);
   if (IsArchive(bytes)) {
-    formats::TAbUnZipper zip;
+    formats::ZipReader zip;
     zip.Open(std::move(bytes));
     bytes.clear();
     // The player extracts silently; the tool says what went wrong.
@@ -188,10 +188,10 @@ int Run(const std::vector<std::string>& all_args) {
                   e.what(), bytes.size());
     }
   }
-  formats::TStringList lines;
-  lines.LoadFromStream(bytes);
-  formats::TMemIniFile model;
-  model.SetStrings(lines);
+  formats::Lines lines;
+  lines.SetText(bytes);
+  formats::IniFile model;
+  model.SetLines(lines);
 
   const skin::SkinReading reading = skin::ReadSkin(model);
   std::set<std::string> read_keys;
@@ -202,7 +202,7 @@ int Run(const std::vector<std::string>& all_args) {
     if (s.present && NumberOrFlag(s.property)) {
       const std::string raw = model.ReadString(s.section, s.key, "");
       std::int32_t parsed = 0;
-      if (!formats::TryStrToInt(raw, parsed)) {
+      if (!formats::ParseInteger(raw, parsed)) {
         value += " (default: '" + SkinText(raw) + "' is no integer)";
       }
     }

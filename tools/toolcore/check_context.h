@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "toolcore/game_check.h"
 #include "toolcore/game_graph.h"
 
@@ -15,8 +15,8 @@
 namespace tw::tool {
 
 struct CheckContext {
-  const formats::TStringList& lines;
-  const formats::TMemIniFile& model;
+  const formats::Lines& lines;
+  const formats::IniFile& model;
   const std::string& directory;  // where media names resolve: "" or ending in "/"
   const NodeGraph& graph;
   std::vector<Finding> findings;

@@ -14,8 +14,8 @@ namespace tw::tool {
 namespace {
 
 namespace keys = engine::keys;
-using Entry = formats::TMemIniFile::Entry;
-using Section = formats::TMemIniFile::Section;
+using Entry = formats::IniFile::Entry;
+using Section = formats::IniFile::Section;
 
 // Whether `written` names an existing file beside the game; the file that the player's
 // resolver opens when only letter case differs is named in a warning.
@@ -83,9 +83,9 @@ void CheckMedia(CheckContext& c) {
       if (!entry.has_equals || c.model.FindEntry(keys::kItemsSection, entry.name) != &entry) {
         continue;
       }
-      formats::TStringList fields;
-      fields.Delimiter = '%';
-      fields.SetDelimitedText(entry.value);
+      formats::Lines fields;
+      fields.delimiter = '%';
+      fields.SetFields(entry.value);
       if (fields.Count() > 0) {
         CheckFile(c, entry.line, "item " + Quoted(entry.name) + ": icon", fields[0],
                   Severity::kWarning, "the player shows its placeholder icon");

@@ -13,8 +13,8 @@ namespace {
 
 namespace keys = engine::keys;
 using engine::NodeType;
-using Entry = formats::TMemIniFile::Entry;
-using Section = formats::TMemIniFile::Section;
+using Entry = formats::IniFile::Entry;
+using Section = formats::IniFile::Section;
 
 }  // namespace
 

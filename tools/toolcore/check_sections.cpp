@@ -14,8 +14,8 @@ namespace {
 namespace keys = engine::keys;
 using engine::MoveKeys;
 using engine::NodeType;
-using Entry = formats::TMemIniFile::Entry;
-using Section = formats::TMemIniFile::Section;
+using Entry = formats::IniFile::Entry;
+using Section = formats::IniFile::Section;
 
 // A key that the player reads as an integer or a flag, with what it reads when the text does
 // not convert.

@@ -13,7 +13,7 @@ namespace tw::tool {
 namespace {
 
 namespace keys = engine::keys;
-using Entry = formats::TMemIniFile::Entry;
+using Entry = formats::IniFile::Entry;
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -48,7 +48,7 @@ std::string NodeName(const GraphNode& node) {
   return "node " + Quoted(node.name);
 }
 
-std::vector<Finding> CheckGame(const formats::TStringList& lines, const formats::TMemIniFile& model,
+std::vector<Finding> CheckGame(const formats::Lines& lines, const formats::IniFile& model,
                                const std::string& directory) {
   const NodeGraph graph = BuildNodeGraph(model);
   CheckContext context{lines, model, directory, graph, {}};

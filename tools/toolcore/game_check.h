@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "toolcore/tool_files.h"
 
 namespace tw::tool {
@@ -41,9 +41,9 @@ struct Finding {
 // game's media, since it makes the game's directory the current one.
 std::string GameDirectory(const std::string& path);
 
-// Every finding of the script `lines`, parsed into `model` by SetStrings, sorted by line.
+// Every finding of the script `lines`, parsed into `model` by SetLines, sorted by line.
 // Media names resolve against `directory` ("" or ending in "/") through the player's resolver.
-std::vector<Finding> CheckGame(const formats::TStringList& lines, const formats::TMemIniFile& model,
+std::vector<Finding> CheckGame(const formats::Lines& lines, const formats::IniFile& model,
                                const std::string& directory);
 
 // "FILE:LINE: error|warning: message", its control characters shown (formats::VisibleControls).

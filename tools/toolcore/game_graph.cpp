@@ -16,7 +16,7 @@ namespace keys = engine::keys;
 constexpr std::string_view kItemButton = "BItem";
 
 // One node for each section that the player reads (the last of its name) and that has a Typ.
-void AddNodes(const formats::TMemIniFile& model, NodeGraph& graph) {
+void AddNodes(const formats::IniFile& model, NodeGraph& graph) {
   for (const auto& section : model.Sections()) {
     if (model.FindSection(section.name) != &section) {
       continue;
@@ -37,7 +37,7 @@ void AddNodes(const formats::TMemIniFile& model, NodeGraph& graph) {
 }
 
 // The moves of the visible buttons of node `index`.
-void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t index) {
+void AddMoves(const formats::IniFile& model, NodeGraph& graph, std::size_t index) {
   const GraphNode& node = graph.nodes[index];
   for (const MoveKeys& move : engine::MovesOf(node.kind)) {
     if (!model.ReadBool(node.name, move.visible_key, false)) {
@@ -62,7 +62,7 @@ void AddMoves(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t i
 }
 
 // The item node `index`'s way on to its Jump.
-void AddItemWayOn(const formats::TMemIniFile& model, NodeGraph& graph, std::size_t index) {
+void AddItemWayOn(const formats::IniFile& model, NodeGraph& graph, std::size_t index) {
   const GraphNode& node = graph.nodes[index];
   GraphEdge edge;
   edge.from = index;
@@ -84,7 +84,7 @@ void LinkEdges(NodeGraph& graph) {
 
 // The items that the item nodes hand out (their NP has an @Items definition), of every item
 // node or only of the reachable ones.
-std::set<std::string> HandedOutItems(const formats::TMemIniFile& model, const NodeGraph& graph,
+std::set<std::string> HandedOutItems(const formats::IniFile& model, const NodeGraph& graph,
                                      bool reachable_only) {
   std::set<std::string> items;
   for (const GraphNode& node : graph.nodes) {
@@ -125,7 +125,7 @@ void WalkFromStart(NodeGraph& graph) {
 
 // Walks from Start until the obtainable items are stable: each round may hand out new items,
 // which may open further moves.
-void MarkReachable(const formats::TMemIniFile& model, NodeGraph& graph) {
+void MarkReachable(const formats::IniFile& model, NodeGraph& graph) {
   for (;;) {
     WalkFromStart(graph);
     std::set<std::string> items = HandedOutItems(model, graph, true);
@@ -157,7 +157,7 @@ std::optional<std::size_t> NodeGraph::Find(std::string_view name) const {
   return found->second;
 }
 
-NodeGraph BuildNodeGraph(const formats::TMemIniFile& model) {
+NodeGraph BuildNodeGraph(const formats::IniFile& model) {
   NodeGraph graph;
   AddNodes(model, graph);
   for (std::size_t i = 0; i < graph.nodes.size(); ++i) {

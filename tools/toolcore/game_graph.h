@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/game_rules.h"
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 namespace tw::tool {
 
@@ -41,7 +41,7 @@ struct GraphNode {
   std::string name;  // as written in the section header
   std::string type;  // the Typ value as written
   engine::NodeType kind = engine::NodeType::kOther;
-  const formats::TMemIniFile::Section* section = nullptr;
+  const formats::IniFile::Section* section = nullptr;
   bool fast = false;
   bool reachable = false;        // by some path from Start
   std::vector<std::size_t> out;  // indexes into NodeGraph::edges
@@ -70,7 +70,7 @@ struct NodeGraph {
 // Builds the graph of `model` and marks what Start reaches. A move whose required item no
 // reachable item node hands out is not passable; reachability grows until it is stable.
 // The graph points into `model`, which must outlive it.
-NodeGraph BuildNodeGraph(const formats::TMemIniFile& model);
+NodeGraph BuildNodeGraph(const formats::IniFile& model);
 
 // The best score that a play-through can reach, as far as loops of moves cannot change it.
 struct ScoreSearch {

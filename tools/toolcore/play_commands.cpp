@@ -36,34 +36,33 @@ std::vector<PlayCommand> MakePlayCommands() {
   for (const engine::MoveKeys& move : engine::kMoves) {
     const bool choice = move.direction.empty();
     const ActionButton button = move.button;
-    const auto handler = engine::kMoveHandlers[static_cast<std::size_t>(button)];
     commands.push_back(PlayCommand{
         choice ? std::to_string(move.number) : std::string(move.direction), "",
         choice ? "choices" : "directions",
-        [button](const TerminalStage& stage) { return stage.CanClick(button); },
-        [handler](PlaySession& session, const std::string&) { (session.game.*handler)(); }});
+        [button](const TerminalStage& stage) { return stage.CanPress(button); },
+        [button](PlaySession& session, const std::string&) { session.game.Press(button); }});
   }
   commands.push_back(
-      PlayCommand{"ok", "", "item", [](const TerminalStage& stage) { return stage.CanClickItem(); },
-                  [](PlaySession& session, const std::string&) { session.game.Button1Click(); }});
-  commands.push_back(
-      PlayCommand{"end", "", "", [](const TerminalStage& stage) { return stage.CanClickEnd(); },
-                  [](PlaySession& session, const std::string&) { session.game.Button2Click(); }});
-  commands.push_back(MenuCommand("replay", &Game::Zagrajponownie1Click));
-  commands.push_back(MenuCommand("endgame", &Game::Koniecgry1Click));
+      PlayCommand{"ok", "", "item", [](const TerminalStage& stage) { return stage.CanTakeItem(); },
+                  [](PlaySession& session, const std::string&) { session.game.TakeItem(); }});
+  commands.push_back(PlayCommand{
+      "end", "", "", [](const TerminalStage& stage) { return stage.CanFinishPlayThrough(); },
+      [](PlaySession& session, const std::string&) { session.game.FinishPlayThrough(); }});
+  commands.push_back(MenuCommand("replay", &Game::Replay));
+  commands.push_back(MenuCommand("endgame", &Game::EndGame));
   // The welcome window's button and the menu's item run the same open command.
   commands.push_back(
       PlayCommand{"open", "PATH", "", {}, [](PlaySession& session, const std::string& path) {
                     session.stage.SetPendingOpen(path, session.start_directory);
-                    session.game.BitBtn1Click();
+                    session.game.OpenGame();
                   }});
-  commands.push_back(MenuCommand("info", &Game::AutorClick));
-  PlayCommand readme = MenuCommand("readme", &Game::ReadmeClick);
+  commands.push_back(MenuCommand("info", &Game::ShowGameInfo));
+  PlayCommand readme = MenuCommand("readme", &Game::ShowReadme);
   readme.available = [](const TerminalStage& stage) {
     return stage.MainWindowVisible() && stage.ReadmeEnabled();
   };
   commands.push_back(std::move(readme));
-  commands.push_back(MenuCommand("about", &Game::Oprogramie1Click));
+  commands.push_back(MenuCommand("about", &Game::ShowAbout));
   // The main window's keys F5, F9 and Ctrl+Z. A PATH names a save file of one's own instead
   // of the game's slot in the user's data folder.
   commands.push_back(

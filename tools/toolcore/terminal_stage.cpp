@@ -7,8 +7,8 @@
 #include "engine/file_limits.h"
 #include "engine/game_rules.h"
 #include "engine/picture_format.h"
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 #include "formats/text.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
@@ -87,20 +87,20 @@ void TerminalStage::Print(const std::string& line) const {
   std::fflush(m_out);
 }
 
-bool TerminalStage::CanClick(ActionButton button) const {
+bool TerminalStage::CanPress(ActionButton button) const {
   if (!m_main_visible)
     return false;
   const bool choice = engine::MoveOf(button).direction.empty();
-  ActionPage page = choice ? ActionPage::Syt : ActionPage::Kierunki;
+  ActionPage page = choice ? ActionPage::Choices : ActionPage::Directions;
   return m_page == page && m_visible[ButtonIndex(button)];
 }
 
-bool TerminalStage::CanClickItem() const {
-  return m_main_visible && m_page == ActionPage::Przedm;
+bool TerminalStage::CanTakeItem() const {
+  return m_main_visible && m_page == ActionPage::Item;
 }
 
-bool TerminalStage::CanClickEnd() const {
-  return m_main_visible && m_page == ActionPage::Koniec;
+bool TerminalStage::CanFinishPlayThrough() const {
+  return m_main_visible && m_page == ActionPage::End;
 }
 
 std::string TerminalStage::ActionsLine() const {
@@ -113,25 +113,25 @@ std::string TerminalStage::ActionsLine() const {
     offered += action;
   };
   switch (m_page) {
-    case ActionPage::Syt:
+    case ActionPage::Choices:
       for (const engine::MoveKeys& move : engine::MovesOf(engine::NodeType::kChoices)) {
         if (m_visible[ButtonIndex(move.button)])
           add(std::to_string(move.number) + ") " + GameText(m_labels[ButtonIndex(move.button)]));
       }
       break;
-    case ActionPage::Kierunki:
+    case ActionPage::Directions:
       for (const engine::MoveKeys& move : engine::MovesOf(engine::NodeType::kDirections)) {
         if (m_visible[ButtonIndex(move.button)])
           add(std::string(move.direction));
       }
       break;
-    case ActionPage::Przedm:
+    case ActionPage::Item:
       add("ok");
       break;
-    case ActionPage::Koniec:
+    case ActionPage::End:
       add("end");
       break;
-    case ActionPage::TabSheet1:
+    case ActionPage::Blank:
       break;
   }
   return "actions: " + (offered.empty() ? std::string("(none)") : offered);
@@ -232,9 +232,9 @@ void TerminalStage::ShowBanner(const std::string& text) {
 }
 
 void TerminalStage::ShowInformation(const std::string& text) {
-  formats::TStringList lines;
-  lines.LoadFromStream(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  for (const std::string& line : lines.Lines)
+  formats::Lines lines;
+  lines.SetText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  for (const std::string& line : lines.items)
     Print("[info] " + GameText(line));
 }
 
@@ -285,14 +285,14 @@ void TerminalStage::ShowReadme(const std::string& path) {
       platform::TryReadRegularFile(path, engine::kMaxReadmeBytes, platform::Oversize::KeepStart);
   if (read.problem != platform::ReadProblem::None)
     throw tw::Error(platform::ReadProblemMessage(path, read, engine::kMaxReadmeBytes));
-  formats::TStringList lines;
-  lines.LoadFromStream(read.bytes);
-  for (const std::string& line : lines.Lines) {
+  formats::Lines lines;
+  lines.SetText(read.bytes);
+  for (const std::string& line : lines.items) {
     Print(line.empty() ? "|" : "| " + formats::TerminalText(line));
   }
 }
 
-void TerminalStage::ShowGameInfo(const formats::TMemIniFile& game) {
+void TerminalStage::ShowGameInfo(const formats::IniFile& game) {
   Print("[game info]");
   for (const std::string_view key : engine::keys::kGameInfo) {
     std::string value = game.ReadString(engine::keys::kHeader, key, "");
@@ -316,7 +316,7 @@ std::string TerminalStage::ChooseGameFile() {
   return chosen;
 }
 
-void TerminalStage::ApplySkin(const formats::TMemIniFile&) {}
+void TerminalStage::ApplySkin(const formats::IniFile&) {}
 
 void TerminalStage::ReportMediaFailure(const std::string& message) {
   PrintErrorReport(message);

@@ -53,9 +53,9 @@ class TerminalStage : public engine::Stage {
 
   // Whether the button that a command names is visible on the selected page of a shown main
   // window.
-  bool CanClick(engine::ActionButton button) const;
-  bool CanClickItem() const;
-  bool CanClickEnd() const;
+  bool CanPress(engine::ActionButton button) const;
+  bool CanTakeItem() const;
+  bool CanFinishPlayThrough() const;
   bool MainWindowVisible() const { return m_main_visible; }
   bool ReadmeEnabled() const { return m_readme_enabled; }
 
@@ -88,10 +88,10 @@ class TerminalStage : public engine::Stage {
   void SetWelcomeVisible(bool visible) override;
   void SetReadmeEnabled(bool enabled) override;
   void ShowReadme(const std::string& path) override;
-  void ShowGameInfo(const formats::TMemIniFile& game) override;
+  void ShowGameInfo(const formats::IniFile& game) override;
   void ShowAbout() override;
   std::string ChooseGameFile() override;
-  void ApplySkin(const formats::TMemIniFile& skin) override;
+  void ApplySkin(const formats::IniFile& skin) override;
   // Prints the report on standard error, as a failed command's report is printed.
   void ReportMediaFailure(const std::string& message) override;
   void ReportAutosaveFailure(const std::string& message) override;
@@ -106,7 +106,7 @@ class TerminalStage : public engine::Stage {
   std::string m_announced;
   std::string m_pending_open;
   std::string m_pending_shown;
-  engine::ActionPage m_page = engine::ActionPage::TabSheet1;
+  engine::ActionPage m_page = engine::ActionPage::Blank;
   bool m_visible[8] = {};
   std::string m_labels[4];
   std::vector<std::string> m_inventory;

@@ -95,7 +95,7 @@ namespace {
 std::vector<std::uint8_t> ReadScript(const std::string& path) {
   std::vector<std::uint8_t> bytes = ReadInput(path);
   if (HasGameExtension(path)) {
-    formats::TLb3DES cipher;
+    formats::GameCipher cipher;
     cipher.DeriveKey(formats::kGamePassphrase);
     std::vector<std::uint8_t> plain;
     cipher.DecipherStream(bytes, plain);
@@ -106,14 +106,14 @@ std::vector<std::uint8_t> ReadScript(const std::string& path) {
 
 }  // namespace
 
-formats::TStringList LoadGameLines(const std::string& path) {
-  formats::TStringList lines;
-  lines.LoadFromStream(ReadScript(path));
+formats::Lines LoadGameLines(const std::string& path) {
+  formats::Lines lines;
+  lines.SetText(ReadScript(path));
   return lines;
 }
 
-formats::TMemIniFile LoadGameModel(const std::string& path) {
-  formats::TMemIniFile model;
+formats::IniFile LoadGameModel(const std::string& path) {
+  formats::IniFile model;
   model.SetText(ReadScript(path));
   return model;
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/mem_ini_file.h"
-#include "formats/string_list.h"
+#include "formats/ini_file.h"
+#include "formats/lines.h"
 
 namespace tw::tool {
 
@@ -28,10 +28,10 @@ std::string GameNameFromArgument(const std::string& argument);
 
 // The lines of a game script as the player reads them: a game file is deciphered first, any
 // other file is taken as plain INI text. Throws what reading or deciphering throws.
-formats::TStringList LoadGameLines(const std::string& path);
+formats::Lines LoadGameLines(const std::string& path);
 
 // The model of a game script as the player builds it (LoadGameLines, parsed), without the
 // line list in between. Throws what reading or deciphering throws.
-formats::TMemIniFile LoadGameModel(const std::string& path);
+formats::IniFile LoadGameModel(const std::string& path);
 
 }  // namespace tw::tool

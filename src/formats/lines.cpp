@@ -1,4 +1,4 @@
-#include "formats/string_list.h"
+#include "formats/lines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,14 +19,14 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-void TStringList::LoadFromStream(std::span<const std::uint8_t> bytes) {
-  Lines.clear();
-  Lines.reserve(bytes.size() / kTypicalLineLength);
-  ForEachLine(bytes, [this](std::string_view line) { Lines.emplace_back(line); });
+void Lines::SetText(std::span<const std::uint8_t> bytes) {
+  items.clear();
+  items.reserve(bytes.size() / kTypicalLineLength);
+  ForEachLine(bytes, [this](std::string_view line) { items.emplace_back(line); });
 }
 
-void TStringList::SetDelimitedText(std::string_view text) {
-  Lines.clear();
+void Lines::SetFields(std::string_view text) {
+  items.clear();
   // The text ends at its first NUL, as a C string would.
   text = text.substr(0, std::min(text.find(kNul), text.size()));
   const std::size_t n = text.size();
@@ -41,12 +41,12 @@ void TStringList::SetDelimitedText(std::string_view text) {
   skip_blanks();
   while (i < n) {
     std::string field;
-    if (at(i) == QuoteChar) {
+    if (at(i) == quote) {
       ++i;
       while (i < n) {
-        if (text[i] == QuoteChar) {
-          if (at(i + 1) == QuoteChar) {
-            field.push_back(QuoteChar);
+        if (text[i] == quote) {
+          if (at(i + 1) == quote) {
+            field.push_back(quote);
             i += 2;
             continue;
           }
@@ -58,16 +58,16 @@ void TStringList::SetDelimitedText(std::string_view text) {
       }
     } else {
       const std::size_t start = i;
-      while (i < n && !IsBlank(text[i]) && text[i] != Delimiter) {
+      while (i < n && !IsBlank(text[i]) && text[i] != delimiter) {
         ++i;
       }
       field.assign(text.substr(start, i - start));
     }
-    Lines.push_back(std::move(field));
+    items.push_back(std::move(field));
     skip_blanks();
-    if (at(i) == Delimiter && i < n) {
+    if (at(i) == delimiter && i < n) {
       if (i + 1 == n) {
-        Lines.emplace_back();
+        items.emplace_back();
       }
       ++i;
       skip_blanks();

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "formats/ini_name_index.h"
-#include "formats/string_list.h"
+#include "formats/lines.h"
 
 namespace tw::formats {
 
-// The read-only INI model of game and skin files. Filled only through SetStrings; section and
-// key names match without regard to Windows-1250 letter case; the last section and the last
-// key of a name win. Reads never fail: missing data gives the default.
-class TMemIniFile {
+// The read-only INI model of game and skin files. Filled only through SetLines or SetText; section
+// and key names match without regard to Windows-1250 letter case; the last section and the last key
+// of a name win. Reads never fail: missing data gives the default.
+class IniFile {
  public:
   // One stored line of a section: a keyed entry (has_equals) or a bare entry (name is the
   // whole trimmed line, value empty). `line` is the 0-based index of the source line.
@@ -33,13 +33,13 @@ class TMemIniFile {
   // Removes all sections.
   void Clear();
   // Clears the model, then parses the lines of `list` in order.
-  void SetStrings(const TStringList& list);
+  void SetLines(const Lines& list);
   // The same, taking the line buffers over where that saves copying (faster on large games);
   // `list` is left empty.
-  void SetStrings(TStringList&& list);
-  // Clears the model, then parses the lines of `bytes` (split as TStringList::LoadFromStream
+  void SetLines(Lines&& list);
+  // Clears the model, then parses the lines of `bytes` (split as Lines::SetText
   // splits them) straight into the model, without a line list: each key and value is copied
-  // once, from `bytes`. The same model as LoadFromStream then SetStrings gives.
+  // once, from `bytes`. The same model as Lines::SetText then SetLines gives.
   void SetText(std::span<const std::uint8_t> bytes);
 
   std::string ReadString(std::string_view section, std::string_view ident,
@@ -79,6 +79,6 @@ class TMemIniFile {
 
 // The integer conversion behind ReadInteger: decimal with an optional sign, or hex after "$",
 // "x", "X", "0x", "0X"; false when the text is not a valid 32-bit integer.
-bool TryStrToInt(std::string_view text, std::int32_t& value);
+bool ParseInteger(std::string_view text, std::int32_t& value);
 
 }  // namespace tw::formats

@@ -1,4 +1,4 @@
-#include "formats/mem_ini_file.h"
+#include "formats/ini_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -76,8 +76,8 @@ std::string TakeString(Raw& raw, std::string_view view) {
 
 // Parses `lines` into `sections` (which must be empty). With kSteal the line strings are
 // taken apart for their buffers and left in an unspecified state.
-template <bool kSteal, class Lines>
-void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
+template <bool kSteal, class LineVector>
+void ParseLines(LineVector& lines, std::vector<IniFile::Section>& sections) {
   // A first, allocation-free pass counts the sections and the entries of each, so the second
   // pass allocates every list once at its final size instead of growing it (on a large game
   // the regrowth, not the parsing, would dominate).
@@ -92,7 +92,7 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
   }
   sections.reserve(entry_counts.size());
 
-  std::vector<TMemIniFile::Entry>* entries = nullptr;
+  std::vector<IniFile::Entry>* entries = nullptr;
   for (std::size_t line_index = 0; line_index < lines.size(); ++line_index) {
     auto& raw = lines[line_index];
     const std::string_view line = TrimBlanks(raw);
@@ -100,7 +100,7 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
       case LineKind::kIgnored:
         continue;
       case LineKind::kHeader: {
-        TMemIniFile::Section& section = sections.emplace_back(TMemIniFile::Section{
+        IniFile::Section& section = sections.emplace_back(IniFile::Section{
             std::string(TrimBlanks(line.substr(1, line.size() - 2))), {}, line_index});
         section.entries.reserve(entry_counts[sections.size() - 1]);
         entries = &section.entries;
@@ -117,10 +117,10 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
     const std::size_t separator = line.find(kKeySeparator);
     if (separator == std::string_view::npos) {
       entries->push_back(
-          TMemIniFile::Entry{TakeString<kSteal>(raw, line), std::string(), false, line_index});
+          IniFile::Entry{TakeString<kSteal>(raw, line), std::string(), false, line_index});
     } else {
       std::string name(TrimBlanks(line.substr(0, separator)));
-      entries->push_back(TMemIniFile::Entry{
+      entries->push_back(IniFile::Entry{
           std::move(name), TakeString<kSteal>(raw, TrimBlanks(line.substr(separator + 1))), true,
           line_index});
     }
@@ -129,7 +129,7 @@ void ParseLines(Lines& lines, std::vector<TMemIniFile::Section>& sections) {
 
 }  // namespace
 
-bool TryStrToInt(std::string_view text, std::int32_t& value) {
+bool ParseInteger(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ') {
@@ -189,31 +189,31 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-void TMemIniFile::InvalidateIndexes() {
+void IniFile::InvalidateIndexes() {
   m_section_index.Reset();
   m_entry_indexes.clear();
   m_has_bare_entry.clear();
 }
 
-void TMemIniFile::Clear() {
+void IniFile::Clear() {
   m_sections.clear();
   InvalidateIndexes();
 }
 
-void TMemIniFile::SetStrings(const TStringList& list) {
+void IniFile::SetLines(const Lines& list) {
   Clear();
-  ParseLines<false>(list.Lines, m_sections);
+  ParseLines<false>(list.items, m_sections);
   InvalidateIndexes();
 }
 
-void TMemIniFile::SetStrings(TStringList&& list) {
+void IniFile::SetLines(Lines&& list) {
   Clear();
-  ParseLines<true>(list.Lines, m_sections);
-  list.Lines.clear();
+  ParseLines<true>(list.items, m_sections);
+  list.items.clear();
   InvalidateIndexes();
 }
 
-void TMemIniFile::SetText(std::span<const std::uint8_t> bytes) {
+void IniFile::SetText(std::span<const std::uint8_t> bytes) {
   Clear();
   // Views into `bytes` stand in for the line list: no line is copied before it is parsed.
   std::vector<std::string_view> lines;
@@ -223,7 +223,7 @@ void TMemIniFile::SetText(std::span<const std::uint8_t> bytes) {
   InvalidateIndexes();
 }
 
-const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) const {
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
   auto section_name = [this](std::size_t i) -> std::string_view { return m_sections[i].name; };
   if (!m_section_index.IsBuilt()) {
     m_section_index.Build(m_sections.size(), section_name, [](std::size_t) { return true; });
@@ -232,8 +232,7 @@ const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) cons
   return found < 0 ? nullptr : &m_sections[static_cast<std::size_t>(found)];
 }
 
-const TMemIniFile::Entry* TMemIniFile::FindEntryIn(const Section& section,
-                                                   std::string_view ident) const {
+const IniFile::Entry* IniFile::FindEntryIn(const Section& section, std::string_view ident) const {
   const auto section_position = static_cast<std::size_t>(&section - m_sections.data());
   if (m_entry_indexes.size() != m_sections.size()) {
     m_entry_indexes.assign(m_sections.size(), detail::NameIndex{});
@@ -253,20 +252,20 @@ const TMemIniFile::Entry* TMemIniFile::FindEntryIn(const Section& section,
   return found < 0 ? nullptr : &entries[static_cast<std::size_t>(found)];
 }
 
-const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section_name,
-                                                 std::string_view ident) const {
+const IniFile::Entry* IniFile::FindEntry(std::string_view section_name,
+                                         std::string_view ident) const {
   const Section* section = FindSection(section_name);
   return section == nullptr ? nullptr : FindEntryIn(*section, ident);
 }
 
-std::string TMemIniFile::ReadString(std::string_view section, std::string_view ident,
-                                    std::string_view default_value) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view ident,
+                                std::string_view default_value) const {
   const Entry* entry = FindEntry(section, ident);
   return entry != nullptr ? entry->value : std::string(default_value);
 }
 
-std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view ident,
-                                      std::int32_t default_value) const {
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ident,
+                                  std::int32_t default_value) const {
   const Entry* entry = FindEntry(section, ident);
   if (entry == nullptr) {
     return default_value;
@@ -279,15 +278,14 @@ std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view
     text = dollar_form;
   }
   std::int32_t result = 0;
-  return TryStrToInt(text, result) ? result : default_value;
+  return ParseInteger(text, result) ? result : default_value;
 }
 
-bool TMemIniFile::ReadBool(std::string_view section, std::string_view ident,
-                           bool default_value) const {
+bool IniFile::ReadBool(std::string_view section, std::string_view ident, bool default_value) const {
   return ReadInteger(section, ident, default_value ? 1 : 0) != 0;
 }
 
-bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view ident) const {
+bool IniFile::ValueExists(std::string_view section_name, std::string_view ident) const {
   const Section* section = FindSection(section_name);
   if (section == nullptr) {
     return false;
@@ -301,8 +299,8 @@ bool TMemIniFile::ValueExists(std::string_view section_name, std::string_view id
   return ident.empty() && m_has_bare_entry[section_position];
 }
 
-int TMemIniFile::ReadBinaryStream(std::string_view section, std::string_view name,
-                                  std::vector<std::uint8_t>& stream, std::size_t position) const {
+int IniFile::ReadBinaryStream(std::string_view section, std::string_view name,
+                              std::vector<std::uint8_t>& stream, std::size_t position) const {
   const Entry* found = FindEntry(section, name);
   if (found == nullptr || found->value.empty()) {
     return 0;

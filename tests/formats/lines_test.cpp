@@ -1,4 +1,4 @@
-#include "formats/string_list.h"
+#include "formats/lines.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace tw::formats {
 namespace {
 
-using Lines = std::vector<std::string>;
+using Texts = std::vector<std::string>;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
@@ -20,7 +20,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
 struct LineCase {
   const char* name;
   std::string text;
-  Lines expected;
+  Texts expected;
 };
 void PrintTo(const LineCase& row, std::ostream* os) {
   *os << row.name;
@@ -49,46 +49,46 @@ const LineCase kLineCases[] = {
     {"high_bytes_mangled", "\xB9\xE6\xEA\n\xA5", {"\xB9\xE6\xEA", "\xA5"}},
 };
 
-class LoadFromStreamTest : public testing::TestWithParam<LineCase> {};
+class LineSplitTest : public testing::TestWithParam<LineCase> {};
 
-TEST_P(LoadFromStreamTest, SplitsLines) {
-  TStringList list;
-  list.Lines = {"stale content"};
-  list.LoadFromStream(Bytes(GetParam().text));
-  EXPECT_EQ(list.Lines, GetParam().expected);
+TEST_P(LineSplitTest, SplitsLines) {
+  Lines list;
+  list.items = {"stale content"};
+  list.SetText(Bytes(GetParam().text));
+  EXPECT_EQ(list.items, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LoadFromStreamTest, testing::ValuesIn(kLineCases),
+INSTANTIATE_TEST_SUITE_P(Rows, LineSplitTest, testing::ValuesIn(kLineCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(LoadFromStream, EmptyMemberWithoutBufferGivesNoLines) {
+TEST(LineSplit, EmptyMemberWithoutBufferGivesNoLines) {
   // A skin member that extracts to nothing hands over a span with no buffer behind it; the
   // text search must never be given that null pointer (undefined even for zero bytes).
-  TStringList list;
-  list.Lines = {"stale content"};
-  list.LoadFromStream(std::span<const std::uint8_t>());
-  EXPECT_TRUE(list.Lines.empty());
+  Lines list;
+  list.items = {"stale content"};
+  list.SetText(std::span<const std::uint8_t>());
+  EXPECT_TRUE(list.items.empty());
 }
 
-TEST(LoadFromStream, LongTextKeepsEveryLine) {
+TEST(LineSplit, LongTextKeepsEveryLine) {
   // Many lines of growing length catch a reservation or scanning slip on large scripts.
   std::string text;
-  Lines expected;
+  Texts expected;
   for (int i = 0; i < 5000; ++i) {
     std::string line(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
     expected.push_back(line);
     text += line;
     text += (i % 3 == 0) ? "\r\n" : (i % 3 == 1 ? "\n" : "\r");
   }
-  TStringList list;
-  list.LoadFromStream(Bytes(text));
-  EXPECT_EQ(list.Lines, expected);
+  Lines list;
+  list.SetText(Bytes(text));
+  EXPECT_EQ(list.items, expected);
 }
 
 struct DelimitedCase {
   const char* name;
   std::string text;
-  Lines expected;
+  Texts expected;
 };
 void PrintTo(const DelimitedCase& row, std::ostream* os) {
   *os << row.name;
@@ -120,25 +120,25 @@ const DelimitedCase kDelimitedCases[] = {
     {"high_bytes_treated_as_blanks", "\xB9\xA0x", {"\xB9\xA0x"}},
 };
 
-class DelimitedTextTest : public testing::TestWithParam<DelimitedCase> {};
+class FieldSplitTest : public testing::TestWithParam<DelimitedCase> {};
 
-TEST_P(DelimitedTextTest, SplitsFields) {
-  TStringList list;
-  list.Delimiter = '%';
-  list.Lines = {"stale content"};
-  list.SetDelimitedText(GetParam().text);
-  EXPECT_EQ(list.Lines, GetParam().expected);
+TEST_P(FieldSplitTest, SplitsFields) {
+  Lines list;
+  list.delimiter = '%';
+  list.items = {"stale content"};
+  list.SetFields(GetParam().text);
+  EXPECT_EQ(list.items, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DelimitedTextTest, testing::ValuesIn(kDelimitedCases),
+INSTANTIATE_TEST_SUITE_P(Rows, FieldSplitTest, testing::ValuesIn(kDelimitedCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST(DelimitedText, DefaultsAreCommaAndQuotationMark) {
-  TStringList list;
-  EXPECT_EQ(list.Delimiter, ',');
-  EXPECT_EQ(list.QuoteChar, '"');
-  list.SetDelimitedText("a,\"b c\",d%e");
-  EXPECT_EQ(list.Lines, (Lines{"a", "b c", "d%e"}));
+TEST(FieldSplit, DefaultsAreCommaAndQuotationMark) {
+  Lines list;
+  EXPECT_EQ(list.delimiter, ',');
+  EXPECT_EQ(list.quote, '"');
+  list.SetFields("a,\"b c\",d%e");
+  EXPECT_EQ(list.items, (Texts{"a", "b c", "d%e"}));
 }
 
 }  // namespace

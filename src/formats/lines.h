@@ -11,7 +11,7 @@
 namespace tw::formats {
 
 // Calls `on_line(std::string_view)` for each line of `bytes`, in order, by the rules of
-// TStringList::LoadFromStream (CR LF, a lone CR and a lone LF each end a line; a NUL byte ends
+// Lines::SetText (CR LF, a lone CR and a lone LF each end a line; a NUL byte ends
 // the text; a final line break adds no empty line). The views point into `bytes`.
 template <class OnLine>
 void ForEachLine(std::span<const std::uint8_t> bytes, OnLine&& on_line) {
@@ -58,23 +58,23 @@ void ForEachLine(std::span<const std::uint8_t> bytes, OnLine&& on_line) {
 
 // An ordered list of 8-bit text lines (Windows-1250 bytes, never converted): the form between
 // raw bytes and an INI model, and the splitter of delimited text.
-class TStringList {
+class Lines {
  public:
   // Replaces the content with the lines of `bytes`: CR LF, a lone CR and a lone LF each end a
   // line; a NUL byte ends the text; a final line break adds no empty line.
-  void LoadFromStream(std::span<const std::uint8_t> bytes);
+  void SetText(std::span<const std::uint8_t> bytes);
 
-  // Replaces the content with the fields of `text`, split at Delimiter and at blanks (codes
-  // 1..32), with QuoteChar quoting (a doubled quote stands for one).
-  void SetDelimitedText(std::string_view text);
+  // Replaces the content with the fields of `text`, split at `delimiter` and at blanks (codes
+  // 1..32); a field may be quoted with `quote` (a doubled quote stands for one).
+  void SetFields(std::string_view text);
 
-  char Delimiter = ',';
-  char QuoteChar = '"';
+  char delimiter = ',';
+  char quote = '"';
 
-  std::vector<std::string> Lines;
+  std::vector<std::string> items;
 
-  std::size_t Count() const { return Lines.size(); }
-  const std::string& operator[](std::size_t i) const { return Lines[i]; }
+  std::size_t Count() const { return items.size(); }
+  const std::string& operator[](std::size_t i) const { return items[i]; }
 };
 
 }  // namespace tw::formats
