@@ -62,6 +62,9 @@ bool Game::ReturnToGame(const LeftGame& left, std::exception_ptr& failure) {
   if (formats::Sha256Hex(read.bytes) != left.sha256)
     refuse(texts::kLeftGameChanged);
   GameFileContents contents = ReadGameFile(left.found_path);
+  // Read again to be deciphered: the file may have been replaced in between.
+  if (contents.sha256 != left.sha256)
+    refuse(texts::kLeftGameChanged);
   try {
     OpenGameFile(left.found_path, std::move(contents));
   } catch (...) {
