@@ -32,7 +32,15 @@
     ItemButton: 'Dalej', CloseButton: 'Zakończ grę', MinimiseButton: 'Minimalizuj',
     MenuButton: 'Menu',
   };
+  // Save, restore and undo, on keys that the browser leaves to the page (F5, the desktop's
+  // save key, reloads the page): F4, F9 and Ctrl+Z.
+  const PLAY_THROUGH_KEYS = { F4: 'tw_save', F9: 'tw_restore' };
   const BANNER_MS = 3000;
+  // Where the engine keeps the player's data (saves, the kept play-through): the files under
+  // it are kept in the browser's IndexedDB between visits, one record a game, by its SHA-256.
+  const DATA_FOLDER = '/talewright-data';
+  const DATABASE = 'talewright';
+  const STORE = 'kept-files';
   const SAFE_FILE = /^[A-Za-z0-9._-]+(\/[A-Za-z0-9._-]+)*$/;
 
   const page = {
@@ -680,6 +688,7 @@
     } catch (failure) {
       errorBox(String(failure));
     } finally {
+      await keepData();
       page.running = false;
       focusFirstMove();
       delete document.documentElement.dataset.busy;
@@ -731,6 +740,14 @@
       openMenu();
       return;
     }
+    const playThrough = plain ? PLAY_THROUGH_KEYS[event.key]
+      : event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey &&
+        event.key.toLowerCase() === 'z' ? 'tw_undo' : null;
+    if (playThrough) {
+      event.preventDefault();
+      command(playThrough);
+      return;
+    }
     if (!plain)
       return;
     // Enter on a focused button presses that button, as the desktop's Tab focus does.
@@ -741,6 +758,80 @@
     if (name) {
       event.preventDefault();
       pressButton(name);
+    }
+  }
+
+  // --- Nothing lost: the engine's data kept in IndexedDB ------------------------------------
+
+  function openDatabase() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open(DATABASE, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+
+  function transact(mode, work) {
+    if (!page.database)
+      return Promise.resolve(undefined);
+    return new Promise((resolve, reject) => {
+      const transaction = page.database.transaction(STORE, mode);
+      const request = work(transaction.objectStore(STORE));
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onerror = () => reject(transaction.error);
+    });
+  }
+
+  // Every file under the data folder, by its path inside it.
+  function dataFiles(fs) {
+    const files = {};
+    const walk = (folder) => {
+      for (const name of fs.readdir(folder)) {
+        if (name === '.' || name === '..')
+          continue;
+        const path = `${folder}/${name}`;
+        const mode = fs.stat(path).mode;
+        if (fs.isDir(mode))
+          walk(path);
+        else if (fs.isFile(mode))
+          files[path.slice(DATA_FOLDER.length + 1)] = fs.readFile(path);
+      }
+    };
+    walk(DATA_FOLDER);
+    return files;
+  }
+
+  // Keeps what the engine wrote: after every command, so that a reload or a closed tab loses
+  // nothing the desktop would keep.
+  async function keepData() {
+    try {
+      const files = dataFiles(page.engine.FS);
+      await transact('readwrite', (store) => store.put(files, page.game.game.sha256));
+    } catch (failure) {
+      if (!page.keepFailed) {
+        page.keepFailed = true;
+        errorBox(`Przeglądarka nie przechowa postępu gry: ${failure}`);
+      }
+    }
+  }
+
+  // Puts the kept files back where the engine looks for them, before the game opens.
+  async function restoreData(fs) {
+    fs.mkdir(DATA_FOLDER, 0o700);
+    let files;
+    try {
+      page.database = await openDatabase();
+      files = await transact('readonly', (store) => store.get(page.game.game.sha256));
+    } catch (failure) {
+      page.database = null;  // a browser that keeps nothing (private mode): the game plays on
+    }
+    for (const [name, bytes] of Object.entries(files || {})) {
+      if (name.split('/').some((part) => part === '..' || part === '') || !(bytes instanceof Uint8Array))
+        continue;
+      const path = `${DATA_FOLDER}/${name}`;
+      makeFolders(fs, path, 0o700);
+      fs.writeFile(path, bytes);
     }
   }
 
@@ -759,13 +850,13 @@
   }
 
   // Makes the folders of `path` in the engine's file system.
-  function makeFolders(fs, path) {
+  function makeFolders(fs, path, mode = 0o755) {
     const parts = path.split('/').filter((part) => part);
     let at = '';
     for (const part of parts.slice(0, -1)) {
       at += `/${part}`;
       try {
-        fs.mkdir(at);
+        fs.mkdir(at, mode);
       } catch (exists) {
         // already there
       }
@@ -805,14 +896,28 @@
     return cue;
   }
 
+  // The page's keys, listed under the window: the desktop's, but for saving (F5 reloads a
+  // page).
+  function buildKeyList() {
+    const list = element('p', { class: 'tw-keys' });
+    list.textContent = 'Klawisze: 1\u20134 i strzałki \u2013 ruchy, Enter \u2013 dalej, ' +
+      'F10 \u2013 menu, F4 \u2013 zapisz grę, F9 \u2013 wróć do zapisu, Ctrl+Z \u2013 cofnij ruch.';
+    return list;
+  }
+
   async function start() {
     page.game = await (await fetch('game.json')).json();
-    document.body.append(buildSoundCue(), buildWindow(page.game.layout), buildWelcome());
+    document.body.append(buildSoundCue(), buildWindow(page.game.layout), buildWelcome(),
+                         buildKeyList());
     document.addEventListener('keydown', onKey);
     document.addEventListener('pointerdown', unlockAudio, true);
     const script = await gunzip(await fetchBytes(page.game.game.script));
-    const engine = await createTalewrightEngine({ stage });
+    // The data folder is named before the engine starts, which reads its environment once.
+    const engine = await createTalewrightEngine({
+      stage, preRun: [(module) => { module.ENV.XDG_DATA_HOME = DATA_FOLDER; }],
+    });
     page.engine = engine;
+    await restoreData(engine.FS);
     makeFolders(engine.FS, page.game.game.path);
     engine.FS.writeFile(page.game.game.path, script);
     await placeFiles(engine);

@@ -1,7 +1,9 @@
 // The exported demo played in headless Chromium to each of its endings, once by keys and once
 // by clicks: after every move the page shows the text the native tool prints for that move,
 // the score box and the replay question say what the native tool's say, and the inventory,
-// the readme and the game's information are the native tool's.
+// the readme and the game's information are the native tool's. The play-throughs of saving,
+// restoring and undoing are played on the page's keys for them (F4, F9, Ctrl+Z), and a page
+// reloaded in the middle of a game offers to go on from where it was, and does.
 //
 //   node browser-play.mjs ENGINE_DIR TOOL GAME GOLDEN_DIR
 //
@@ -21,6 +23,9 @@ if (!goldenDir) {
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-browser-'));
 const ENDINGS = ['demo_drown', 'demo_fall', 'demo_win'];
+// Played by keys only: saving, restoring and undoing have keys and no buttons.
+const KEYS_ONLY = ['save_restore_demo', 'undo_demo'];
+const PLAY_THROUGH_KEYS = { save: 'F4', restore: 'F9', undo: 'Control+z' };
 
 // The moves of a golden play-through, without its comments.
 function moves(name) {
@@ -67,6 +72,22 @@ function expectations(output) {
 
 const DIRECTION_KEYS = { up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
 const DIRECTION_BUTTONS = { up: 'Up', down: 'Down', left: 'Left', right: 'Right' };
+
+// Presses a key, or a key with Control ("Control+z").
+async function press(page, keys) {
+  const parts = keys.split('+');
+  for (const key of parts.slice(0, -1))
+    await page.keyboard.down(key);
+  await page.keyboard.press(parts[parts.length - 1]);
+  for (const key of parts.slice(0, -1).reverse())
+    await page.keyboard.up(key);
+}
+
+// The node text that the page shows.
+function shownText(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('[data-control="NodeText"] .tw-line')].map((line) => line.textContent));
+}
 
 // Waits until the page's command has ended or waits for the player in a dialog; the dialog's
 // title and text, or null.
@@ -139,8 +160,7 @@ async function play(browser, url, name, byKeys, problems) {
   await page.waitForFunction(() => document.documentElement.dataset.ready, { timeout: 60000 });
   for (const step of expected) {
     const move = step.move;
-    const text = () => page.evaluate(() =>
-      [...document.querySelectorAll('[data-control="NodeText"] .tw-line')].map((line) => line.textContent));
+    const text = () => shownText(page);
     if (move === 'inv') {
       const shown = await page.evaluate(() =>
         [...document.querySelectorAll('.tw-item-name')].map((item) => item.textContent));
@@ -158,6 +178,8 @@ async function play(browser, url, name, byKeys, problems) {
       }
       await answer(page, 'OK', byKeys);
       continue;
+    } else if (PLAY_THROUGH_KEYS[move]) {
+      await press(page, PLAY_THROUGH_KEYS[move]);
     } else {
       if (byKeys) {
         const key = DIRECTION_KEYS[move] || (/^[1-4]$/.test(move) ? move : 'Enter');
@@ -192,8 +214,58 @@ async function play(browser, url, name, byKeys, problems) {
       report(`${move}: the page shows ${JSON.stringify(await text())}, not ${JSON.stringify(step.text)}`);
   }
   // Every ending leaves the player at the welcome window, as the native play-through does.
-  if (!(await page.evaluate(() => !document.querySelector('.tw-welcome').hidden)))
+  if (ENDINGS.includes(name) && !(await page.evaluate(() => !document.querySelector('.tw-welcome').hidden)))
     report('the welcome window is not shown at the end');
+  await context.close();
+}
+
+// Three moves, then the page reloaded: the engine offers to go on from the kept play-through;
+// Yes brings the place back, and Undo cannot step back over it. Reloaded again, No starts the
+// game afresh, and the next reload asks nothing.
+async function reload(browser, url, problems) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const report = (what) => problems.push(`reload: ${what}`);
+  page.on('pageerror', (error) => report(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready, { timeout: 60000 });
+  const start = await shownText(page);
+  for (const key of ['1', 'ArrowLeft', '3']) {
+    await page.keyboard.press(key);
+    await settled(page);
+  }
+  const before = await shownText(page);
+  const question = async () => {
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready ||
+                                      document.querySelector('.tw-overlay'), { timeout: 60000 });
+    return settled(page);
+  };
+  let box = await question();
+  if (!box || box.title !== 'Confirm' || !box.text.includes('Tajemnica starego młyna')) {
+    report(`no offer to go on: ${JSON.stringify(box)}`);
+  } else {
+    await answer(page, 'Yes', true);
+    await settled(page);
+    if (JSON.stringify(await shownText(page)) !== JSON.stringify(before))
+      report(`Yes shows ${JSON.stringify(await shownText(page))}, not ${JSON.stringify(before)}`);
+    await press(page, 'Control+z');
+    await settled(page);
+    if (JSON.stringify(await shownText(page)) !== JSON.stringify(before))
+      report('Undo stepped back over the play-through taken up again');
+  }
+  box = await question();
+  if (!box) {
+    report('the second reload offers nothing');
+  } else {
+    await answer(page, 'No', true);
+    await settled(page);
+    if (JSON.stringify(await shownText(page)) !== JSON.stringify(start))
+      report(`No shows ${JSON.stringify(await shownText(page))}, not the start`);
+  }
+  box = await question();
+  if (box)
+    report(`after No the reload still asks: ${JSON.stringify(box)}`);
   await context.close();
 }
 
@@ -210,6 +282,9 @@ try {
     for (const byKeys of [true, false])
       await play(browser, url, name, byKeys, problems);
   }
+  for (const name of KEYS_ONLY)
+    await play(browser, url, name, true, problems);
+  await reload(browser, url, problems);
 } catch (error) {
   problems.push(String(error && error.stack || error));
 } finally {
@@ -221,6 +296,6 @@ try {
 }
 for (const problem of problems)
   console.error(problem);
-console.log(problems.length === 0 ? 'the demo played to each ending by keys and by clicks'
+console.log(problems.length === 0 ? 'the demo played to each ending by keys and by clicks, saved, restored, undone and reloaded'
                                   : `${problems.length} problem(s)`);
 process.exit(problems.length === 0 ? 0 : 1);
