@@ -598,6 +598,7 @@
     },
     setCaption(caption) {
       document.title = caption;
+      page.heading.textContent = caption;
     },
     setMainWindowVisible(visible) {
       page.root.hidden = !visible;
@@ -690,12 +691,22 @@
     } finally {
       await keepData();
       page.running = false;
+      announcePlace();
       focusFirstMove();
       delete document.documentElement.dataset.busy;
       page.commands++;
       document.documentElement.dataset.commands = String(page.commands);
     }
     return true;
+  }
+
+  // A new place's text, read by screen readers from the live region, as the desktop has it read
+  // after every move; the moves on offer follow from the focus on the first of them.
+  function announcePlace() {
+    if (page.lastText === page.announced)
+      return;
+    page.announced = page.lastText;
+    page.live.textContent = page.lastText.join('\n');
   }
 
   // The keyboard focus on the first move on offer, as the desktop puts it after every move, so
@@ -890,25 +901,32 @@
     return welcome;
   }
 
-  function buildSoundCue() {
-    const cue = element('p', { id: 'tw-sound-cue', class: 'tw-cue' });
+  // The page's heading (the game's caption, for screen readers) and the cue that sound waits
+  // for the player's first click or key, as browsers require.
+  function buildHeader() {
+    const header = element('header');
+    page.heading = element('h1', { class: 'tw-hidden' }, header);
+    page.heading.textContent = document.title;
+    const cue = element('p', { id: 'tw-sound-cue', class: 'tw-cue' }, header);
     cue.textContent = '\u{1F507} Muzyka i dźwięki zagrają po pierwszym kliknięciu lub naciśnięciu klawisza.';
-    return cue;
+    return header;
   }
 
   // The page's keys, listed under the window: the desktop's, but for saving (F5 reloads a
   // page).
   function buildKeyList() {
-    const list = element('p', { class: 'tw-keys' });
+    const footer = element('footer', { class: 'tw-keys' });
+    const list = element('p', {}, footer);
     list.textContent = 'Klawisze: 1\u20134 i strzałki \u2013 ruchy, Enter \u2013 dalej, ' +
       'F10 \u2013 menu, F4 \u2013 zapisz grę, F9 \u2013 wróć do zapisu, Ctrl+Z \u2013 cofnij ruch.';
-    return list;
+    return footer;
   }
 
   async function start() {
     page.game = await (await fetch('game.json')).json();
-    document.body.append(buildSoundCue(), buildWindow(page.game.layout), buildWelcome(),
-                         buildKeyList());
+    page.live = element('div', { class: 'tw-hidden', 'aria-live': 'polite', id: 'tw-place' });
+    document.body.append(buildHeader(), buildWindow(page.game.layout), buildWelcome(),
+                         buildKeyList(), page.live);
     document.addEventListener('keydown', onKey);
     document.addEventListener('pointerdown', unlockAudio, true);
     const script = await gunzip(await fetchBytes(page.game.game.script));

@@ -3,7 +3,9 @@
 // the score box and the replay question say what the native tool's say, and the inventory,
 // the readme and the game's information are the native tool's. The play-throughs of saving,
 // restoring and undoing are played on the page's keys for them (F4, F9, Ctrl+Z), and a page
-// reloaded in the middle of a game offers to go on from where it was, and does.
+// reloaded in the middle of a game offers to go on from where it was, and does. On the way to
+// every ending axe-core finds no accessibility violation on any place of the demo, nor in its
+// boxes and menu, and each place's text is in the live region that screen readers read.
 //
 //   node browser-play.mjs ENGINE_DIR TOOL GAME GOLDEN_DIR
 //
@@ -14,6 +16,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { launchChromium, nativePlay, serve } from './lib/site.mjs';
 
 const [engineDir, tool, game, goldenDir] = process.argv.slice(2);
@@ -22,6 +25,7 @@ if (!goldenDir) {
   process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-browser-'));
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const ENDINGS = ['demo_drown', 'demo_fall', 'demo_win'];
 // Played by keys only: saving, restoring and undoing have keys and no buttons.
 const KEYS_ONLY = ['save_restore_demo', 'undo_demo'];
@@ -72,6 +76,21 @@ function expectations(output) {
 
 const DIRECTION_KEYS = { up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
 const DIRECTION_BUTTONS = { up: 'Up', down: 'Down', left: 'Left', right: 'Right' };
+
+// axe-core's violations on the page as it stands, each as "rule: element", once each.
+async function accessibility(page, seen, report) {
+  const found = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.flatMap((violation) =>
+      violation.nodes.map((node) => `${violation.id}: ${node.target.join(' ')}`));
+  });
+  for (const violation of found) {
+    if (!seen.has(violation)) {
+      seen.add(violation);
+      report(`axe: ${violation}`);
+    }
+  }
+}
 
 // Presses a key, or a key with Control ("Control+z").
 async function press(page, keys) {
@@ -126,10 +145,12 @@ async function answer(page, label, byKeys) {
   await page.waitForFunction((shown) => !shown.isConnected, { timeout: 10000 }, box);
 }
 
-// Opens the menu and picks `label`: F10 and the arrows, or clicks.
-async function menu(page, label, byKeys) {
+// Opens the menu and picks `label`: F10 and the arrows, or clicks; `opened` runs with the
+// menu open.
+async function menu(page, label, byKeys, opened) {
   if (byKeys) {
     await page.keyboard.press('F10');
+    await opened();
     for (let i = 0; i < 10; ++i) {
       const focused = await page.evaluate(() => document.activeElement.textContent);
       if (focused.startsWith(label))
@@ -139,6 +160,7 @@ async function menu(page, label, byKeys) {
     await page.keyboard.press('Enter');
   } else {
     await page.click('[data-control="MenuButton"]');
+    await opened();
     const items = await page.$$('.tw-menu [role="menuitem"]');
     for (const item of items) {
       if ((await item.evaluate((node) => node.textContent)).startsWith(label)) {
@@ -156,8 +178,15 @@ async function play(browser, url, name, byKeys, problems) {
   const report = (what) => problems.push(`${name} by ${byKeys ? 'keys' : 'clicks'}: ${what}`);
   page.on('pageerror', (error) => report(String(error)));
   page.on('console', (message) => report(`console: ${message.text()}`));
+  // axe-core comes in as a script of the test's own, which the page's policy would refuse.
+  const checked = byKeys && ENDINGS.includes(name);
+  const seen = new Set();
+  if (checked)
+    await page.setBypassCSP(true);
   await page.goto(url);
   await page.waitForFunction(() => document.documentElement.dataset.ready, { timeout: 60000 });
+  if (checked)
+    await page.addScriptTag({ path: axeScript });
   for (const step of expected) {
     const move = step.move;
     const text = () => shownText(page);
@@ -168,8 +197,11 @@ async function play(browser, url, name, byKeys, problems) {
         report(`inventory ${JSON.stringify(shown)}, not ${JSON.stringify(step.inventory)}`);
       continue;
     } else if (move === 'readme' || move === 'info') {
-      await menu(page, move === 'readme' ? 'Plik Readme' : 'Informacje o grze', byKeys);
+      await menu(page, move === 'readme' ? 'Plik Readme' : 'Informacje o grze', byKeys,
+                 async () => checked && accessibility(page, seen, report));
       const box = await settled(page);
+      if (checked)
+        await accessibility(page, seen, report);
       if (!box) {
         report(`${move}: no window`);
       } else if (move === 'readme' && box.text !== step.readme.join('\n').replace(/\n$/, '') &&
@@ -191,6 +223,8 @@ async function play(browser, url, name, byKeys, problems) {
       }
     }
     let box = await settled(page);
+    if (checked)
+      await accessibility(page, seen, report);
     if (step.info.length > 0) {
       if (!box || box.text.replace(/\r\n?/g, '\n') !== step.info.join('\n'))
         report(`${move}: the score box says ${JSON.stringify(box)}, not ${JSON.stringify(step.info)}`);
@@ -212,6 +246,9 @@ async function play(browser, url, name, byKeys, problems) {
     }
     if (step.text !== null && JSON.stringify(await text()) !== JSON.stringify(step.text))
       report(`${move}: the page shows ${JSON.stringify(await text())}, not ${JSON.stringify(step.text)}`);
+    if (step.text !== null && step.text.length > 0 &&
+        (await page.evaluate(() => document.getElementById('tw-place').textContent)) !== step.text.join('\n'))
+      report(`${move}: the live region does not hold the place's text`);
   }
   // Every ending leaves the player at the welcome window, as the native play-through does.
   if (ENDINGS.includes(name) && !(await page.evaluate(() => !document.querySelector('.tw-welcome').hidden)))
