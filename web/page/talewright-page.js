@@ -380,7 +380,7 @@
 
   // --- Sound: Web Audio, started by the player's first click or key --------------------------
 
-  const audio = {
+  const audio = page.audio = {
     context: null,
     unlocked: false,
     buffers: new Map(),  // url -> Promise of the decoded buffer
@@ -426,6 +426,7 @@
       source.connect(audio.context.destination);
       source.start();
       playing.source = source;
+      audio.musicBuffer = buffer;
     }).catch(() => {});
   }
 
@@ -517,6 +518,7 @@
         source.connect(audio.context.destination);
         source.start();
         audio.sound = source;
+        audio.soundBuffer = buffer;
       }).catch(() => {});
       return undefined;
     },
