@@ -91,7 +91,10 @@ cp "$data/hall.wmf" media-game/media/Hall.WMF
 cp "$data/hall.emf" media-game/media/hall.emf
 cp "$data/tune.mid" media-game/media/tune.mid
 sox "$data/beep.wav" -e ms-adpcm media-game/media/beep.wav
-printf '[Projekt]\r\nMIDI=media\\TUNE.MID\r\n[Start]\r\nTyp=S\r\nRys=media\\hall.wmf\r\nSnd=media\\beep.wav\r\n[Dalej]\r\nTyp=E\r\nRys=media\\hall.emf\r\n' > media.ini
+# A name in Windows-1250 on disk ("młyn", as a game unpacked on Windows keeps it), written in
+# capitals in the script: the page's file system gets it in UTF-8.
+cp "$data/hall.jpg" "media-game/media/$(printf 'm\263yn').jpg"
+printf '[Projekt]\r\nMIDI=media\\TUNE.MID\r\n[Start]\r\nTyp=S\r\nRys=media\\hall.wmf\r\nSnd=media\\beep.wav\r\n[Dalej]\r\nTyp=E\r\nRys=media\\hall.emf\r\n[Mlyn]\r\nTyp=E\r\nRys=media\\M\243YN.JPG\r\n' > media.ini
 "$tool" encode media.ini media-game/media.mud
 if ! "$tool" export-web media-game/media.mud media-web --engine "$engine" > media.out 2> media.err; then
   fail "the media game's export failed: $(cat media.err)"
@@ -110,6 +113,7 @@ music=media-web/$(url media/tune.mid)
 [ "$(soxi -t "$music")" = vorbis ] || fail "the MIDI music is not Ogg Vorbis"
 [ "$(json media-web/game.json "[f['loopFrames'] for f in g['files'] if f['role'] == 'music'][0]")" = "$(soxi -s "$music")" ] ||
   fail "the loop point is not where the rendered music ends"
+cmp -s "media-web/$(url media/młyn.jpg)" "$data/hall.jpg" || fail "the Windows-1250 name is not exported as UTF-8"
 sound=media-web/$(url media/beep.wav)
 [ "$(soxi -e "$sound")" = "Signed Integer PCM" ] || fail "the ADPCM wave is not PCM: $(soxi -e "$sound")"
 [ "$(soxi -s "$sound")" = "$(soxi -s media-game/media/beep.wav)" ] || fail "the PCM wave has another length"

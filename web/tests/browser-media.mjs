@@ -1,7 +1,8 @@
 // A game whose media browsers cannot show as they are, exported and played in headless
 // Chromium: the WMF and the EMF picture show their pixels, the MIDI music plays as decoded
 // audio that loops where the rendered tune ends, and the ADPCM wave plays as decoded audio of
-// the original's length.
+// the original's length. The WMF picture's name has Polish letters: written in Windows-1250 in
+// the script and stored in UTF-8 on disk, as an unpacked game has it.
 //
 //   node browser-media.mjs ENGINE_DIR TOOL MEDIA_DIR
 //
@@ -23,16 +24,17 @@ const problems = [];
 function makeGame() {
   const folder = path.join(work, 'game');
   fs.mkdirSync(path.join(folder, 'media'), { recursive: true });
-  fs.copyFileSync(path.join(mediaDir, 'hall.wmf'), path.join(folder, 'media', 'hall.wmf'));
+  fs.copyFileSync(path.join(mediaDir, 'hall.wmf'), path.join(folder, 'media', 'Łąka.wmf'));
   fs.copyFileSync(path.join(mediaDir, 'hall.emf'), path.join(folder, 'media', 'hall.emf'));
   fs.copyFileSync(path.join(mediaDir, 'tune.mid'), path.join(folder, 'media', 'tune.mid'));
   execFileSync('sox', [path.join(mediaDir, 'beep.wav'), '-e', 'ms-adpcm',
                        path.join(folder, 'media', 'beep.wav')]);
   const script = ['[Projekt]', 'MIDI=media\\tune.mid', '[Start]', 'Typ=S', 'OC=1', 'O_0=Hall',
-                  'Rys=media\\hall.wmf', 'Snd=media\\beep.wav', 's1e=1', 's1=Dalej', 's1a=Dalej',
+                  'Rys=media\\ŁĄKA.WMF', 'Snd=media\\beep.wav', 's1e=1', 's1=Dalej', 's1a=Dalej',
                   '[Dalej]', 'Typ=S', 'Rys=media\\hall.emf', 's1e=1', 's1=Wróć', 's1a=Start',
                   ''].join('\r\n');
-  fs.writeFileSync(path.join(work, 'media.ini'), script, 'latin1');
+  fs.writeFileSync(path.join(work, 'media.ini'),
+                   execFileSync('iconv', ['-f', 'UTF-8', '-t', 'WINDOWS-1250'], { input: script }));
   execFileSync(tool, ['encode', path.join(work, 'media.ini'), path.join(folder, 'media.mud')]);
   return path.join(folder, 'media.mud');
 }
@@ -75,7 +77,7 @@ try {
     problems.push(`the music: ${JSON.stringify(heard)}, not looping at ${tune} s`);
   await page.keyboard.press('1');
   await page.waitForFunction((url) => document.querySelector('.tw-still').dataset.shown !== url,
-                             { timeout: 10000 }, game.files.find((f) => f.fs === 'media/hall.wmf').url);
+                             { timeout: 10000 }, game.files.find((f) => f.fs === 'media/Łąka.wmf').url);
   if (JSON.stringify(await centre(page)) !== '[255,0,0,255]')
     problems.push(`the EMF picture's centre is ${await centre(page)}, not red`);
   // Back at the first place, its sound plays now that sound is on.
