@@ -302,6 +302,12 @@
         : page.pages.get(control.parent);
       (parent || root).appendChild(node);
     }
+    // The buttons' pictures fetched now, so that those of the first place show with it; their
+    // highlights once the game is open (preloadHighlights).
+    for (const control of layout.controls) {
+      if (control.picture && fileUrl(control.picture.file))
+        new Image().src = control.picture.file;
+    }
     // The action buttons show only once the engine says so.
     for (const name of MOVE_BUTTONS)
       page.controls.get(name).hidden = true;
@@ -688,6 +694,8 @@
     document.documentElement.dataset.busy = '1';
     try {
       await page.engine.ccall(name, 'number', args.map(() => 'number'), args, { async: true });
+      // What the command shows is in the page now; the next frame paints it.
+      document.dispatchEvent(new CustomEvent('tw-shown'));
     } catch (failure) {
       errorBox(String(failure));
     } finally {
@@ -815,11 +823,23 @@
     return files;
   }
 
+  function sameFiles(files, kept) {
+    if (!kept || Object.keys(files).length !== Object.keys(kept).length)
+      return false;
+    return Object.entries(files).every(([name, bytes]) => {
+      const other = kept[name];
+      return other && other.length === bytes.length && other.every((byte, i) => byte === bytes[i]);
+    });
+  }
+
   // Keeps what the engine wrote: after every command, so that a reload or a closed tab loses
   // nothing the desktop would keep.
   async function keepData() {
     try {
       const files = dataFiles(page.engine.FS);
+      if (sameFiles(files, page.keptFiles))
+        return;
+      page.keptFiles = files;
       await transact('readwrite', (store) => store.put(files, page.game.game.sha256));
     } catch (failure) {
       if (!page.keepFailed) {
@@ -829,17 +849,22 @@
     }
   }
 
-  // Puts the kept files back where the engine looks for them, before the game opens.
-  async function restoreData(fs) {
-    fs.mkdir(DATA_FOLDER, 0o700);
-    let files;
+  // The files kept for this game, or none (a browser that keeps nothing, in private mode, say:
+  // the game plays on without).
+  async function readKept() {
     try {
       page.database = await openDatabase();
-      files = await transact('readonly', (store) => store.get(page.game.game.sha256));
+      return await transact('readonly', (store) => store.get(page.game.game.sha256)) || {};
     } catch (failure) {
-      page.database = null;  // a browser that keeps nothing (private mode): the game plays on
+      page.database = null;
+      return {};
     }
-    for (const [name, bytes] of Object.entries(files || {})) {
+  }
+
+  // Puts the kept files back where the engine looks for them, before the game opens.
+  function restoreKept(fs, files) {
+    fs.mkdir(DATA_FOLDER, 0o700);
+    for (const [name, bytes] of Object.entries(files)) {
       if (name.split('/').some((part) => part === '..' || part === '') || !(bytes instanceof Uint8Array))
         continue;
       const path = `${DATA_FOLDER}/${name}`;
@@ -876,21 +901,27 @@
     }
   }
 
-  // Every file the game names, where the engine looks for it: the skin and the readme with
-  // their bytes (the engine reads them), the others as empty stand-ins (the page shows them).
-  async function placeFiles(engine) {
-    const folder = page.game.folder;
-    for (const entry of page.game.files) {
-      if (typeof entry.fs !== 'string' || entry.fs.split('/').some((part) => part === '..' || part === '') ||
-          entry.fs.startsWith('/'))
-        continue;
+  // Every file the game names that the page takes (its name inside the game's folder), with
+  // the bytes of the skin and the readme, which the engine reads itself.
+  async function fetchFiles() {
+    const files = page.game.files.filter((entry) => typeof entry.fs === 'string' &&
+      !entry.fs.startsWith('/') && !entry.fs.split('/').some((part) => part === '..' || part === ''));
+    return Promise.all(files.map(async (entry) => {
+      const withBytes = (entry.role === 'skin' || entry.role === 'readme') && fileUrl(entry.url);
+      return [entry, withBytes ? await fetchBytes(entry.url) : new Uint8Array(0)];
+    }));
+  }
+
+  // Puts every file where the engine looks for it (the others as empty stand-ins: the page
+  // shows them from their url), and keeps them for the stage's look-ups by role.
+  function placeFiles(fs, files) {
+    for (const [entry, bytes] of files) {
       if (!page.media.has(entry.role))
         page.media.set(entry.role, new Map());
       page.media.get(entry.role).set(entry.fs, entry);
-      const path = folder + entry.fs;
-      makeFolders(engine.FS, path);
-      const withBytes = (entry.role === 'skin' || entry.role === 'readme') && fileUrl(entry.url);
-      engine.FS.writeFile(path, withBytes ? await fetchBytes(entry.url) : new Uint8Array(0));
+      const path = page.game.folder + entry.fs;
+      makeFolders(fs, path);
+      fs.writeFile(path, bytes);
     }
   }
 
@@ -910,7 +941,7 @@
     page.heading = element('h1', { class: 'tw-hidden' }, header);
     page.heading.textContent = document.title;
     const cue = element('p', { id: 'tw-sound-cue', class: 'tw-cue' }, header);
-    cue.textContent = '\u{1F507} Muzyka i dźwięki zagrają po pierwszym kliknięciu lub naciśnięciu klawisza.';
+    cue.textContent = 'Muzyka i dźwięki zagrają po pierwszym kliknięciu lub naciśnięciu klawisza.';
     return header;
   }
 
@@ -925,26 +956,38 @@
   }
 
   async function start() {
+    // What needs only the network starts at once: the engine, the game and its files.
+    // The data folder is named before the engine starts, which reads its environment once.
+    const engineReady = createTalewrightEngine({
+      stage, preRun: [(module) => { module.ENV.XDG_DATA_HOME = DATA_FOLDER; }],
+    });
     page.game = await (await fetch('game.json')).json();
+    const scriptReady = fetchBytes(page.game.game.script).then(gunzip);
+    const filesReady = fetchFiles();
+    const keptReady = readKept();
     page.live = element('div', { class: 'tw-hidden', 'aria-live': 'polite', id: 'tw-place' });
     document.body.append(buildHeader(), buildWindow(page.game.layout), buildWelcome(),
                          buildKeyList(), page.live);
     document.addEventListener('keydown', onKey);
     document.addEventListener('pointerdown', unlockAudio, true);
-    const script = await gunzip(await fetchBytes(page.game.game.script));
-    // The data folder is named before the engine starts, which reads its environment once.
-    const engine = await createTalewrightEngine({
-      stage, preRun: [(module) => { module.ENV.XDG_DATA_HOME = DATA_FOLDER; }],
-    });
+    const engine = await engineReady;
+    performance.mark('tw-engine-ready');
     page.engine = engine;
-    await restoreData(engine.FS);
+    page.keptFiles = await keptReady;
+    restoreKept(engine.FS, page.keptFiles);
     makeFolders(engine.FS, page.game.game.path);
-    engine.FS.writeFile(page.game.game.path, script);
-    await placeFiles(engine);
+    engine.FS.writeFile(page.game.game.path, await scriptReady);
+    placeFiles(engine.FS, await filesReady);
     engine.ccall('tw_add_game', 'number', ['string', 'string'],
                  [page.game.game.path, page.game.game.sha256]);
+    performance.mark('tw-files-placed');
     await command('tw_open');
+    performance.mark('tw-game-open');
     document.documentElement.dataset.ready = '1';
+    for (const control of page.game.layout.controls) {
+      if (control.highlight && fileUrl(control.highlight.file))
+        new Image().src = control.highlight.file;
+    }
   }
 
   start().catch((failure) => {
