@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "base/error.h"
-#include "platform/write_error.h"
 
 namespace tw::webexport {
 namespace {
@@ -28,6 +28,11 @@ bool IsEmptyFolder(const std::string& path) {
   return fs::is_empty(path, error) && !error;
 }
 
+// The failure to write `path` for the system's error number `error`, in the tool's words.
+Error WriteFailure(const std::string& path, int error) {
+  return Error("Cannot write \"" + path + "\": " + std::strerror(error));
+}
+
 void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& shown) {
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -35,7 +40,7 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& sh
     if (count < 0 && errno == EINTR)
       continue;
     if (count <= 0)
-      throw platform::WriteError::FromErrno(shown, count < 0 ? errno : EIO);
+      throw WriteFailure(shown, count < 0 ? errno : EIO);
     written += static_cast<std::size_t>(count);
   }
 }
@@ -77,7 +82,7 @@ ExportFolder::ExportFolder(std::string path) : m_path(std::move(path)) {
     }
     m_replaces = true;
   } else if (errno != ENOENT) {
-    throw platform::WriteError::FromErrno(m_path, errno);
+    throw WriteFailure(m_path, errno);
   }
   const fs::path output(m_path);
   const std::string parent =
@@ -86,7 +91,7 @@ ExportFolder::ExportFolder(std::string path) : m_path(std::move(path)) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr)
-    throw platform::WriteError::FromErrno(m_path, errno);
+    throw WriteFailure(m_path, errno);
   m_fresh = buffer.data();
   // A web server, usually another user, reads the folder.
   chmod(m_fresh.c_str(), 0755);
@@ -107,14 +112,14 @@ void ExportFolder::Write(const std::string& name, std::span<const std::uint8_t> 
        slash = name.find('/', slash + 1)) {
     const std::string folder = m_fresh + "/" + name.substr(0, slash);
     if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
-      throw platform::WriteError::FromErrno(shown, errno);
+      throw WriteFailure(shown, errno);
   }
   const std::string target = m_fresh + "/" + name;
   const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (errno == EEXIST)
       throw Error("Internal error: \"" + name + "\" is exported twice");
-    throw platform::WriteError::FromErrno(shown, errno);
+    throw WriteFailure(shown, errno);
   }
   try {
     WriteAll(fd, bytes, shown);
@@ -123,7 +128,7 @@ void ExportFolder::Write(const std::string& name, std::span<const std::uint8_t> 
     throw;
   }
   if (close(fd) != 0)
-    throw platform::WriteError::FromErrno(shown, errno);
+    throw WriteFailure(shown, errno);
 }
 
 void ExportFolder::Write(const std::string& name, const std::string& text) {
@@ -137,21 +142,21 @@ void ExportFolder::Commit() {
     if (renameat2(AT_FDCWD, m_fresh.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0)
       return;  // the destructor removes the earlier export, now under the fresh name
     if (errno != EINVAL && errno != ENOSYS)
-      throw platform::WriteError::FromErrno(m_path, errno);
+      throw WriteFailure(m_path, errno);
     // A file system that cannot swap: the earlier export steps aside first.
     const std::string aside = m_fresh + ".earlier";
     if (rename(m_path.c_str(), aside.c_str()) != 0)
-      throw platform::WriteError::FromErrno(m_path, errno);
+      throw WriteFailure(m_path, errno);
     if (rename(m_fresh.c_str(), m_path.c_str()) != 0) {
       const int error = errno;
       rename(aside.c_str(), m_path.c_str());
-      throw platform::WriteError::FromErrno(m_path, error);
+      throw WriteFailure(m_path, error);
     }
     m_fresh = aside;
     return;
   }
   if (rename(m_fresh.c_str(), m_path.c_str()) != 0)
-    throw platform::WriteError::FromErrno(m_path, errno);
+    throw WriteFailure(m_path, errno);
   m_fresh.clear();
 }
 

@@ -16,7 +16,8 @@ inline constexpr char kExportMarker[] = ".talewright-web-export";
 class ExportFolder {
  public:
   // Refuses (tw::Error naming `path`) an output folder that exists and is no earlier export: a
-  // file, a link, or a folder without kExportMarker. Then makes the fresh folder.
+  // file, a link, or a folder that holds anything but no kExportMarker. Then makes the fresh
+  // folder beside it; tw::Error says why when it cannot (its parent folder missing, say).
   explicit ExportFolder(std::string path);
   // Removes the fresh folder unless it was committed.
   ~ExportFolder();
@@ -25,13 +26,13 @@ class ExportFolder {
 
   // Writes `bytes` as the new file `name` inside the folder, making its subfolders. `name` is
   // ours, never a game's: letters, digits, ".", "-", "_" and "/" between parts, none of them
-  // empty, "." or ".."; anything else throws tw::Error. Throws platform::WriteError when the
-  // file cannot be written, and tw::Error for a name written twice.
+  // empty, "." or ".."; anything else throws tw::Error, as does a file that cannot be written
+  // (saying why) and a name written twice.
   void Write(const std::string& name, std::span<const std::uint8_t> bytes);
   void Write(const std::string& name, const std::string& text);
 
   // Puts the fresh folder in the output folder's place, an earlier export going away. Throws
-  // platform::WriteError when the rename fails; the earlier export is then kept.
+  // tw::Error saying why when the rename fails; the earlier export is then kept.
   void Commit();
 
   // The output folder as given.
