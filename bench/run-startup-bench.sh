@@ -32,7 +32,7 @@ display=$(head -n 1 "$work/display")
 
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR="$work/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 games=()
 if ! printf '%s\n' "$@" | grep -qx -- --game; then
   # The demo without its MIDI line, beside the demo's media.

@@ -140,7 +140,7 @@ run_target() {
   mkdir -p "$dir/corpus"
   echo "== $target: up to $runs executions or $max_time s, log $dir/fuzz.log" >&2
   # libFuzzer's own exit code tells of a finding; the table below counts them.
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046  # the kept corpus is one folder or none, an argument or none
   (cd "$dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TW_FUZZ_METAFILE_STRICT=1 \
     LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0" \
     nice -n 19 "$build/fuzz/${target}_fuzz" -runs="$runs" -max_total_time="$max_time" \
@@ -162,7 +162,7 @@ keep_corpus_of() {
   rm -rf "$merged"
   mkdir -p "$merged"
   for file in "$logs/seed/$target"/*; do cp "$file" "$merged/seed-$(basename "$file")"; done
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046  # the kept corpus is one folder or none, an argument or none
   (cd "$dir" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TW_FUZZ_METAFILE_STRICT=1 \
     LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0" \
     nice -n 19 "$build/fuzz/${target}_fuzz" -merge=1 $(options_for "$target") "$merged" \
@@ -187,7 +187,7 @@ line_coverage_of() {
   fi
   nice -n 19 cmake --build "$cov" -j2 --target "${target}_fuzz_replay" >/dev/null
   rm -f "$dir"/coverage-*.profraw
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046  # the kept corpus is one folder or none, an argument or none
   (cd "$dir" && LLVM_PROFILE_FILE="$dir/coverage-%p.profraw" QT_QPA_PLATFORM=offscreen \
     nice -n 19 "$cov/tests/${target}_fuzz_replay" "$dir/corpus" $(kept_corpus_of "$target") \
     "$logs/seed/$target" >/dev/null 2>&1) || true

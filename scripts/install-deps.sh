@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config clang-format
+  shellcheck  # scripts/check-shell.sh, one of the checks of scripts/test.sh
   # tests, benchmarks and fuzzing (libFuzzer comes with clang's runtime)
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # formats
@@ -25,7 +26,7 @@ packages=(
   # fonts that the skins' fonts fall back to (start-up sets fontconfig up itself)
   fontconfig libfontconfig-dev fonts-dejavu fonts-liberation
   # desktop tests and integration
-  xvfb xauth xdotool openbox desktop-file-utils shared-mime-info
+  xvfb xauth x11-utils xdotool openbox desktop-file-utils shared-mime-info
   # the screen-reader tests: a session bus, the accessibility bus and its Python bindings, the
   # Orca screen reader, and the Polish locale that a Polish desktop has
   dbus at-spi2-core python3-pyatspi orca locales

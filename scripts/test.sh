@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite headless; then the guards
 # that CI holds every change to, each with a build folder of its own so that build/ stays a
-# plain, fast build: the formatting of our sources, the strict-warnings build of the Qt-free
-# layers, their tests under the sanitizers, and the fuzz targets. The engine built for the
-# browser (build-web/) and its tests are part of the suite. Every step runs, each
-# reports its time, and the script fails when any step failed.
+# plain, fast build: the formatting of our sources, shellcheck over the shell scripts, the
+# strict-warnings build of the Qt-free layers, their tests under the sanitizers, and the fuzz
+# targets. The engine built for the browser (build-web/) and its tests are part of the suite.
+# Every step runs, each reports its time, and the script fails when any step failed.
 #
 #   ./scripts/test.sh              all of the above (what .ci/run runs)
 #   ./scripts/test.sh CTEST_ARGS   only the test suite, with these arguments to ctest
@@ -36,6 +36,7 @@ step() {  # step NAME COMMAND...
 suite() { (cd build && ctest --output-on-failure -j"$(nproc)"); }
 
 step "formatting" ./scripts/check-format.sh
+step "shell scripts" ./scripts/check-shell.sh
 step "test suite" suite
 step "strict warnings" ./scripts/build-strict.sh
 step "sanitizers" ./scripts/test-sanitizers.sh

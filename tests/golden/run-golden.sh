@@ -55,9 +55,11 @@ done
 base=$(basename "$source_line")
 play_arg="games/${base%.ini}.mud"
 while IFS= read -r line; do
+  value=${line#*:}
+  value=${value#"${value%%[! ]*}"}  # the leading spaces left out
   case "$line" in
-    play:*) play_arg=$(echo "${line#play:}" | sed 's/^ *//') ;;
-    bin:*) mv "$work/games/$(echo "${line#bin:}" | sed 's/^ *//')" "$work/bin/" ;;
+    play:*) play_arg=$value ;;
+    bin:*) mv "$work/games/$value" "$work/bin/" ;;
   esac
 done < <(tail -n +2 "$dir/game.txt")
 

@@ -14,37 +14,24 @@ root="$(cd "$here/../.." && pwd)"
 # Debian's Python, which has the pyatspi bindings, whatever python3 comes first on PATH.
 python=/usr/bin/python3
 
-if [ "${1:-}" != --inside ]; then
-  build=${2:?usage: atspi_demo_keys.sh TOOL BUILD_DIR}
-  program="$build/src/app/talewright"
-  if [ ! -x "$program" ]; then
-    skip "$program is not built"
-  fi
-  [ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
-  missing=()
-  for command in xvfb-run dbus-run-session xdotool; do
-    command -v "$command" >/dev/null || missing+=("$command")
-  done
-  launcher=""
-  for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher=$candidate
-  done
-  [ -n "$launcher" ] || missing+=(at-spi-bus-launcher)
-  "$python" -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
-  if [ ${#missing[@]} -ne 0 ]; then
-    skip "${missing[*]} missing; scripts/install-deps.sh installs them"
-  fi
-  exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    dbus-run-session -- bash "$0" --inside "$program" "$launcher"
+build=${2:?usage: atspi_demo_keys.sh TOOL BUILD_DIR}
+program="$build/src/app/talewright"
+if [ ! -x "$program" ]; then
+  skip "$program is not built"
+fi
+[ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
+missing=()
+for command in Xvfb xauth xprop dbus-daemon dbus-send xdotool; do
+  command -v "$command" >/dev/null || missing+=("$command")
+done
+accessibility_bus_launcher >/dev/null || missing+=(at-spi-bus-launcher)
+"$python" -c 'import pyatspi' 2>/dev/null || missing+=(python3-pyatspi)
+if [ ${#missing[@]} -ne 0 ]; then
+  skip "${missing[*]} missing; scripts/install-deps.sh installs them"
 fi
 
-program=$2
-launcher=$3
 make_work_dir
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-bus=$!
-# shellcheck disable=SC2016  # expanded when the script exits
-at_exit 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null'
+use_own_display 1024x768 --accessibility-bus
 mkdir -m 700 "$work/config"
 
 if ! "$python" "$here/lib/atspi_demo_keys.py" "$program" "$root/demo/demo.mud" "$work"; then

@@ -45,7 +45,7 @@ check() {  # check FILE "WORDS" "OFFERED" "NOT OFFERED"
   local got
   got=$(complete_line "$file" "${words[@]}")
   for word in $offered; do
-    grep -qxF -- "$word" <<<"$got" || fail "'$line' does not offer '$word' (offers: $(echo $got))"
+    grep -qxF -- "$word" <<<"$got" || fail "'$line' does not offer '$word' (offers: ${got//$'\n'/ })"
   done
   for word in $refused; do
     if grep -qxF -- "$word" <<<"$got"; then fail "'$line' offers '$word'"; fi
@@ -61,7 +61,7 @@ commands=$(sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p' "$work/help")
 [ -n "$commands" ] || fail "no commands found in talewright-tool --help"
 offered=$(complete_line "$tool_completion" talewright-tool "")
 [ "$offered" = "$(sort <<<"$commands")" ] ||
-  fail "the completion's commands are not --help's: $(echo $offered) / $(echo $commands)"
+  fail "the completion's commands are not --help's: ${offered//$'\n'/ } / ${commands//$'\n'/ }"
 for command in $commands; do
   usage=$(sed -n "s/^  $command //p" "$work/help")
   check "$tool_completion" "talewright-tool $command -" "--help $(grep -o -- '--[a-z-]*' <<<"$usage" || true)" ""

@@ -21,7 +21,7 @@ for size in 0 1 7 8 9 15 16 17 40 1000; do
   # The envelope's plain form, built by hand.
   cp "$plain" "$work/envelope-$size"
   head -c $((7 - rest)) /dev/zero >>"$work/envelope-$size"
-  printf "\\$(printf '%03o' "$rest")" >>"$work/envelope-$size"
+  printf '%b' "\\00$rest" >>"$work/envelope-$size"
 
   openssl enc -des-ede-ecb -nopad -K "$key" -in "$work/envelope-$size" \
     -out "$work/openssl-$size.mud" || fail "openssl enc size $size"

@@ -82,7 +82,7 @@ for file in usr/games/talewright usr/games/talewright-tool \
 done
 # Nothing outside /usr, and no cache that the machine's own tools build from the files above.
 outside=$(grep -v '^usr/' "$work/files" || true)
-[ -z "$outside" ] || fail "the package has files outside /usr: $(echo $outside)"
+[ -z "$outside" ] || fail "the package has files outside /usr: ${outside//$'\n'/ }"
 if grep -E '^usr/share/mime/[^p]|mimeinfo\.cache|icon-theme\.cache' "$work/files"; then
   fail "the package holds caches of the desktop's databases"
 fi
@@ -123,7 +123,7 @@ done
 
 # The unpacked tool plays the unpacked demo to its winning end.
 play_demo() {  # play_demo TOOL DEMO_DIR
-  mkdir -p "$work/tmp" && mkdir -p -m 700 "$work/run"
+  mkdir -p "$work/tmp" "$work/run" && chmod 700 "$work/run"
   grep -v '^#' "$root/tests/golden/demo_win/moves.txt" >"$work/moves.txt"
   (cd "$work" && env -u DISPLAY TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
     "$1" play "$2/demo.mud" --script "$work/moves.txt" >"$work/play.txt" 2>&1) ||
@@ -161,8 +161,8 @@ else
     echo "installed with apt-get"
     # The installed player's screenshot of the installed demo, on a real X server.
     demo=/usr/share/talewright/demo
-    if xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-      TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
+    use_own_display 1280x800
+    if QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/run" \
       timeout 60 /usr/games/talewright --screenshot "$work/shot.png" "$demo/demo.mud" \
       >"$work/shot.log" 2>&1; then
       size=$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null || echo none)

@@ -43,7 +43,7 @@ status=$?
 
 # Wrong usage: exit 2 with the usage line on standard error.
 for args in "encode" "decode" "encode a b c" "key a b"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086  # each row is split into the arguments it stands for
   "$tool" $args >/dev/null 2>"$work/err"
   status=$?
   [ "$status" -eq 2 ] || fail "'$args' exited $status, not 2"

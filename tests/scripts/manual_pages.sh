@@ -68,10 +68,10 @@ else
     fail "talewright-tool(6) describes '$command', which --help does not list"
   done < <(comm -13 "$work/commands" "$work/documented")
   plain_page "$tool_page" >"$work/tool-page.txt"
-  for option in $(grep -o -- '--[a-z][a-z-]*' "$work/help" | sort -u); do
+  while read -r option; do
     grep -qe "$option" "$work/tool-page.txt" ||
       fail "talewright-tool(6) does not name the option $option"
-  done
+  done < <(grep -o -- '--[a-z][a-z-]*' "$work/help" | sort -u)
   check_version "$tool_page" "$tool"
   check_renders "$tool_page"
 fi
@@ -85,12 +85,13 @@ if [ -x "$program" ]; then
   else
     "$program" --help >"$work/player-help"
     section_tags "$player_page" OPTIONS >"$work/player-options"
-    for option in $(grep -o -- '--[a-z][a-z-]*' "$work/player-help" | sort -u); do
+    while read -r option; do
       grep -qwF -- "$option" "$work/player-options" ||
         fail "talewright(6) has no entry for the option $option"
-    done
+    done < <(grep -o -- '--[a-z][a-z-]*' "$work/player-help" | sort -u)
     # Every key of the README's table, as written there in `code`, is in the KEYS section.
     plain_page "$player_page" | sed -n '/^\.SH KEYS/,/^\.SH /p' >"$work/keys.txt"
+    # shellcheck disable=SC2016  # the backticks are the README's marks of code, no command
     keys=$(awk -F'|' '
       !column && /^\|/ { for (i = 1; i <= NF; ++i) if ($i ~ /^ *Keyboard *$/) column = i; next }
       column && !/^\|/ { exit }

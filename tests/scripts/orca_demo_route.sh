@@ -13,36 +13,23 @@ source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
-if [ "${1:-}" != --inside ]; then
-  build=${2:?usage: orca_demo_route.sh TOOL BUILD_DIR}
-  program="$build/src/app/talewright"
-  if [ ! -x "$program" ]; then
-    skip "$program is not built"
-  fi
-  [ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
-  missing=()
-  for command in xvfb-run dbus-run-session xdotool xprop openbox orca speech-dispatcher; do
-    command -v "$command" >/dev/null || missing+=("$command")
-  done
-  launcher=""
-  for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher=$candidate
-  done
-  [ -n "$launcher" ] || missing+=(at-spi-bus-launcher)
-  modules=/usr/lib/speech-dispatcher-modules
-  [ -x "$modules/sd_generic" ] || missing+=("$modules/sd_generic")
-  if [ ${#missing[@]} -ne 0 ]; then
-    skip "${missing[*]} missing; scripts/install-deps.sh installs them"
-  fi
-  # A display number of its own at random: two xvfb-run -a started together may otherwise
-  # both take the first free one.
-  exec xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1024x768x24" \
-    dbus-run-session -- bash "$0" --inside "$program" "$launcher" "$modules"
+build=${2:?usage: orca_demo_route.sh TOOL BUILD_DIR}
+program="$build/src/app/talewright"
+if [ ! -x "$program" ]; then
+  skip "$program is not built"
+fi
+[ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
+missing=()
+for command in Xvfb xauth xprop dbus-daemon dbus-send xdotool openbox orca speech-dispatcher; do
+  command -v "$command" >/dev/null || missing+=("$command")
+done
+accessibility_bus_launcher >/dev/null || missing+=(at-spi-bus-launcher)
+modules=/usr/lib/speech-dispatcher-modules
+[ -x "$modules/sd_generic" ] || missing+=("$modules/sd_generic")
+if [ ${#missing[@]} -ne 0 ]; then
+  skip "${missing[*]} missing; scripts/install-deps.sh installs them"
 fi
 
-program=$2
-launcher=$3
-modules=$4
 make_work_dir
 mkdir -m 700 "$work/run" "$work/tmp" "$work/home" "$work/speechd" "$work/speechd/modules"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
@@ -59,11 +46,7 @@ keep_logs() {
 # A Polish desktop, for Orca and the program.
 polish=(env LANG=pl_PL.UTF-8 LANGUAGE=pl)
 
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-bus=$!
-# shellcheck disable=SC2016  # expanded when the script exits
-at_exit 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null'
-start_window_manager
+use_own_display 1024x768 --accessibility-bus --window-manager
 
 # --- speech-dispatcher: one module, which writes what it is to say to $heard. ---------------
 cat >"$work/speechd/speechd.conf" <<EOF
@@ -88,9 +71,7 @@ DefaultVoice "pl"
 EOF
 speech-dispatcher -s -t 0 -C "$work/speechd" -m "$modules" -c unix_socket \
   -S "$work/speechd.sock" -L "$work" -P "$work/speechd.pid" >"$work/speechd-start.log" 2>&1 &
-speechd=$!
-# shellcheck disable=SC2016  # expanded when the script exits
-at_exit 'kill "$speechd" 2>/dev/null; wait "$speechd" 2>/dev/null'
+stop_at_exit $!
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
 for _ in $(seq 100); do
   [ -S "$work/speechd.sock" ] && break
@@ -108,10 +89,8 @@ cp "$root/tests/data/orca/user-settings.conf" "$work/orca/"
 orca_debug=()
 [ -n "${TW_ORCA_KEEP:-}" ] && orca_debug=(--debug-file "$work/orca-debug.log")
 "${polish[@]}" orca -u "$work/orca" "${orca_debug[@]}" >"$work/orca.log" 2>&1 &
-orca=$!
 # Orca on SIGTERM tries to say goodbye and may wait for it.
-# shellcheck disable=SC2016  # expanded when the script exits
-at_exit 'kill -KILL "$orca" 2>/dev/null; wait "$orca" 2>/dev/null'
+stop_at_exit $! KILL
 
 # --- Waiting for what Orca says. ------------------------------------------------------------
 mark=0
@@ -141,9 +120,7 @@ set_mark
 program_mark=$mark
 "${polish[@]}" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$program" "$root/demo/demo.mud" \
   >"$work/program.log" 2>&1 &
-pid=$!
-# shellcheck disable=SC2016  # expanded when the script exits
-at_exit 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null'
+stop_at_exit $!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name 'Tajemnica' | head -n 1) || true
 [ -n "$wid" ] || { keep_logs; fail "the main window did not appear"; finish ""; }
 xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"

@@ -33,6 +33,7 @@ expect_report() {
 # there first (as the namespace's root, the files it makes are still the user's).
 # play_on_small_disk NAME SETUP
 play_on_small_disk() {
+  # shellcheck disable=SC2016  # the namespace's own shell expands them
   unshare --user --map-root-user --mount bash -c '
     set -e
     mount -t tmpfs -o size=64k,mode=700 tmpfs disk

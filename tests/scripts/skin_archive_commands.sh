@@ -82,7 +82,7 @@ check "missing skin file exits 1" test "$status" -eq 1
 
 # Usage errors: exit 2.
 for args in "skin-unpack" "skin-unpack a b c" "skin-pack $skin" "skin-pack $skin $work/y.ski --bogus"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086  # each row is split into the arguments it stands for
   run $args
   check "usage '$args' exits 2" test "$status" -eq 2
 done

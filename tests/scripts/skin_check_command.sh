@@ -14,8 +14,8 @@ expect_line() {  # OUTPUT-FILE PATTERN (fixed text)
 }
 
 # The default skin: all its values and pictures, no error.
-"$tool" skin-check "$root/resources/zazud.ski" >"$work/default.out"
-[ $? -eq 0 ] || fail "default skin: nonzero exit"
+"$tool" skin-check "$root/resources/zazud.ski" >"$work/default.out" ||
+  fail "default skin: nonzero exit"
 expect_line "$work/default.out" "Skin/Maska               Window mask = BMP 685x381, 1 bit"
 expect_line "$work/default.out" "Window background = JPEG 685x381, progressive"
 expect_line "$work/default.out" "PC1/Color                PC1 colour = 0xE7E1D4 from '\$00E7E1D4'"
@@ -27,7 +27,7 @@ grep -q "not read\|colour error" "$work/default.out" && fail "default skin: unre
 [ "$(wc -l <"$work/default.out")" -eq 118 ] || fail "default skin: $(wc -l <"$work/default.out") lines, not 118"
 
 # A plain skin file: defaults, an unparsable integer, a misspelled key, a stopping colour.
-printf '[pc1]\r\nT=abc\r\nW=$20\r\nColour=clRed\r\n[OP1]\r\nFlat=yes\r\nColor=\r\n' >"$work/stop.ski"
+printf "[pc1]\r\nT=abc\r\nW=\$20\r\nColour=clRed\r\n[OP1]\r\nFlat=yes\r\nColor=\r\n" >"$work/stop.ski"
 "$tool" skin-check "$work/stop.ski" >"$work/stop.out"
 [ $? -eq 1 ] || fail "colour error: exit is not 1"
 expect_line "$work/stop.out" "Skin/W         (default) Window width = 623"
@@ -38,8 +38,7 @@ expect_line "$work/stop.out" "colour error at OP1/Color: '' is not a valid integ
 grep -q "OP1/FColor" "$work/stop.out" && fail "listing goes on after the colour error"
 
 printf '[PC1]\r\nColour=clRed\r\n[Pmenu]\r\nMP1=FFD8FFE000\r\n' >"$work/unread.ski"
-"$tool" skin-check "$work/unread.ski" >"$work/unread.out"
-[ $? -eq 0 ] || fail "unread: nonzero exit"
+"$tool" skin-check "$work/unread.ski" >"$work/unread.out" || fail "unread: nonzero exit"
 expect_line "$work/unread.out" "not read: PC1/Colour"
 expect_line "$work/unread.out" "PMenu/MP1                BMenu normal picture = 5 bytes, no JPEG: built-in BUTME"
 expect_line "$work/unread.out" "PUwaga/MP1     (default) BUwaga icon picture = built-in BUTUWAGA"

@@ -9,21 +9,17 @@ set -euo pipefail
 source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-
-if [ "${1:-}" != --inside ]; then
-  build=${2:?usage: xvfb_demo_clicks.sh TOOL BUILD_DIR}
-  program="$build/src/app/talewright"
-  if [ ! -x "$program" ]; then
-    skip "$program is not built"
-  fi
-  for file in demo.mud demo-jesien.mud; do
-    [ -f "$root/demo/$file" ] || { echo "FAIL: demo/$file is not built" >&2; exit 1; }
-  done
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$program"
+build=${2:?usage: xvfb_demo_clicks.sh TOOL BUILD_DIR}
+program="$build/src/app/talewright"
+if [ ! -x "$program" ]; then
+  skip "$program is not built"
 fi
+for file in demo.mud demo-jesien.mud; do
+  [ -f "$root/demo/$file" ] || { echo "FAIL: demo/$file is not built" >&2; exit 1; }
+done
 
-program=$2
 make_work_dir
+use_own_display 1024x768
 pid=""
 # shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'

@@ -12,19 +12,15 @@ source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 
-if [ "${1:-}" != --inside ]; then
-  tool=${1:?usage: xvfb_killed_resume.sh TOOL BUILD_DIR}
-  build=${2:?usage: xvfb_killed_resume.sh TOOL BUILD_DIR}
-  program="$build/src/app/talewright"
-  if [ ! -x "$program" ]; then
-    skip "$program is not built"
-  fi
-  exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inside "$program" "$tool"
+tool=${1:?usage: xvfb_killed_resume.sh TOOL BUILD_DIR}
+build=${2:?usage: xvfb_killed_resume.sh TOOL BUILD_DIR}
+program="$build/src/app/talewright"
+if [ ! -x "$program" ]; then
+  skip "$program is not built"
 fi
 
-program=$2
-tool=$3
 make_work_dir  # XDG_DATA_HOME is $work/data from here on
+use_own_display 1280x800
 pid=""
 # shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'

@@ -12,27 +12,20 @@ set -euo pipefail
 source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-
-if [ "${1:-}" != --inside ]; then
-  build=${2:?usage: xvfb_window_life.sh TOOL BUILD_DIR}
-  program="$build/src/app/talewright"
-  if [ ! -x "$program" ]; then
-    skip "$program is not built"
-  fi
-  [ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
-  command -v openbox >/dev/null ||
-    { echo "FAIL: openbox is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" --inside "$program"
+build=${2:?usage: xvfb_window_life.sh TOOL BUILD_DIR}
+program="$build/src/app/talewright"
+if [ ! -x "$program" ]; then
+  skip "$program is not built"
 fi
+[ -f "$root/demo/demo.mud" ] || { echo "FAIL: demo/demo.mud is not built" >&2; exit 1; }
 
-program=$2
 make_work_dir
+mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
+use_own_display 1600x1200 --window-manager
 pid=""
 # shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
-mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
 
-start_window_manager
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' |
   awk '{ print $1, $2, $3, $4 }')
 
@@ -55,7 +48,7 @@ wait_gone() {  # wait_gone WID
   return 1
 }
 inside() {  # inside WID NAME: the window and its frame lie within the work area
-  local left top width height l r t b
+  local X Y WIDTH HEIGHT left top width height l r t b
   eval "$(xdotool getwindowgeometry --shell "$1")"
   left=$X top=$Y width=$WIDTH height=$HEIGHT
   read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //; s/,//g' |
@@ -95,7 +88,7 @@ else
     xdotool windowactivate --sync "$main"
     sleep 0.3
     before=$(state_count)
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086  # the row's presses, one argument each
     keys $open
     small=$(wait_window "$title") || true
     if [ -z "$small" ]; then

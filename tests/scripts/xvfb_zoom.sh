@@ -12,27 +12,19 @@ set -euo pipefail
 source "$(dirname "$0")/lib/prelude.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-
-if [ "${1:-}" != --inside ]; then
-  build=${2:?usage: xvfb_zoom.sh TOOL BUILD_DIR}
-  program="$build/src/app/talewright"
-  if [ ! -x "$program" ]; then
-    skip "$program is not built"
-  fi
-  [ -f "$root/demo/demo-jesien.mud" ] || { echo "FAIL: demo/demo-jesien.mud is not built" >&2; exit 1; }
-  command -v openbox >/dev/null ||
-    { echo "FAIL: openbox is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" --inside "$program"
+build=${2:?usage: xvfb_zoom.sh TOOL BUILD_DIR}
+program="$build/src/app/talewright"
+if [ ! -x "$program" ]; then
+  skip "$program is not built"
 fi
+[ -f "$root/demo/demo-jesien.mud" ] || { echo "FAIL: demo/demo-jesien.mud is not built" >&2; exit 1; }
 
-program=$2
 make_work_dir
+mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
+use_own_display 1600x1200 --window-manager
 pid=""
 # shellcheck disable=SC2016  # expanded when the script exits
 at_exit '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null'
-mkdir -m 700 "$work/run" "$work/tmp" "$work/config"
-
-start_window_manager
 
 geometry() {  # geometry WID: "WIDTHxHEIGHT+X+Y" of the window's client area
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -97,7 +89,7 @@ sleep 0.5
 shot
 left=$(((1600 - 1320) / 2)) top=$(((1200 - 820) / 2))
 for point in "10 10" "1590 1190" "$((left - 2)) 600" "800 $((top - 2))" "$((left + 1)) $((top + 1))"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086  # the point's X and Y, two arguments
   [ "$(pixel $point)" = "0,0,0" ] || fail "full screen: ($point) is not black but $(pixel $point)"
 done
 [ "$(pixel 800 600)" != "0,0,0" ] || fail "full screen: the middle of the content is black"

@@ -16,7 +16,6 @@ trap 'rm -rf "$work"' EXIT
 
 # Pictures fit the picture frame (241 x 249 inside the default skin's frame).
 size=240x240
-font=DejaVu-Sans
 jpeg=(-strip -quality 72 -sampling-factor 2x2)
 
 # A dusk sky over a ground line at $2 in the colour $3, into $1 (an MPC work file).
@@ -269,9 +268,10 @@ sox "$work/hoot.wav" "$work/hoot.wav" "$out/sowa.wav"
 # The fanfare at the treasure: A, C sharp, E, A.
 notes=()
 for step in "440 0.16" "554 0.16" "659 0.16" "880 0.5"; do
-  set -- $step
-  sox -R -n "${wav[@]}" "$work/note-$1.wav" synth "$2" triangle "$1" fade q 0.01 "$2" 0.05 gain -8
-  notes+=("$work/note-$1.wav")
+  read -r pitch length <<<"$step"
+  sox -R -n "${wav[@]}" "$work/note-$pitch.wav" synth "$length" triangle "$pitch" \
+    fade q 0.01 "$length" 0.05 gain -8
+  notes+=("$work/note-$pitch.wav")
 done
 sox "${notes[@]}" "$out/fanfara.wav"
 

@@ -28,11 +28,15 @@ wood_dark='#2e1c0f'
 parchment='#efe3c2'
 ink='#40301a'
 brass='#c8963c'
-# The same colours as skin colour texts: $00BBGGRR.
-parchment_colour='$00C2E3EF'
-ink_colour='$001A3040'
-frame_colour='$00203A5A'
-picture_colour='$001A2A3A'
+skin_colour() {  # skin_colour '#RRGGBB': the colour as a skin file writes it, $00BBGGRR
+  local rgb=${1#\#}
+  rgb=${rgb^^}
+  echo "\$00${rgb:4:2}${rgb:2:2}${rgb:0:2}"
+}
+parchment_colour=$(skin_colour "$parchment")
+ink_colour=$(skin_colour "$ink")
+frame_colour=$(skin_colour '#5a3a20')
+picture_colour=$(skin_colour '#3a2a1a')
 
 jpeg=(-strip -quality 85 -interlace Plane -sampling-factor 1x1)
 
@@ -47,7 +51,7 @@ convert -size ${window_w}x${window_h} xc:black -fill white \
   -type bilevel -strip "BMP3:$work/mask.bmp"
 
 # --- Background. -------------------------------------------------------------------------
-bg=(-size ${window_w}x${window_h} "xc:$wood" -stroke '#553520' -strokewidth 2)
+bg=(-size "${window_w}x${window_h}" "xc:$wood" -stroke '#553520' -strokewidth 2)
 for y in $(seq 18 9 $window_h); do
   bg+=(-draw "line 0,$y $window_w,$((y + (y % 7) - 3))")
 done
@@ -101,22 +105,22 @@ button() {
     *) draw=(-font DejaVu-Sans-Bold -pointsize "$([ ${#glyph} -gt 1 ] && echo 13 || echo 12)" -fill "$mark"
              -gravity center -annotate +0+0 "$glyph") ;;
   esac
-  convert -size ${w}x${h} "xc:$under" -fill "$rim" -draw "$body" \
+  convert -size "${w}x${h}" "xc:$under" -fill "$rim" -draw "$body" \
     -fill "$face" -stroke "$rim" -strokewidth 1 -draw "$body" -stroke none "${draw[@]}" \
     "${jpeg[@]}" "$work/$name.jpg"
 }
 for lit in 0 1; do
   n=$((lit + 1))
-  button PClose_$n 22 22 "$wood_dark" round close $lit
-  button PMini_$n 22 22 "$wood_dark" round mini $lit
-  button PMenu_$n 22 22 "$wood_dark" round menu $lit
-  for i in 1 2 3 4; do button P${i}_$n 22 22 "$parchment" square $i $lit; done
-  button PG_$n 32 32 "$parchment" square up $lit
-  button PD_$n 32 32 "$parchment" square down $lit
-  button Pl_$n 32 32 "$parchment" square left $lit
-  button PP_$n 32 32 "$parchment" square right $lit
-  button PEnd_$n 120 30 "$parchment" bar KONIEC $lit
-  button PItem_$n 120 30 "$parchment" bar DALEJ $lit
+  button "PClose_$n" 22 22 "$wood_dark" round close "$lit"
+  button "PMini_$n" 22 22 "$wood_dark" round mini "$lit"
+  button "PMenu_$n" 22 22 "$wood_dark" round menu "$lit"
+  for i in 1 2 3 4; do button "P${i}_$n" 22 22 "$parchment" square "$i" "$lit"; done
+  button "PG_$n" 32 32 "$parchment" square up "$lit"
+  button "PD_$n" 32 32 "$parchment" square down "$lit"
+  button "Pl_$n" 32 32 "$parchment" square left "$lit"
+  button "PP_$n" 32 32 "$parchment" square right "$lit"
+  button "PEnd_$n" 120 30 "$parchment" bar KONIEC "$lit"
+  button "PItem_$n" 120 30 "$parchment" bar DALEJ "$lit"
 done
 # The banner's warning sign: a brass triangle on the dark strip.
 convert -size 22x20 "xc:$wood_dark" -fill "$brass" -draw 'polygon 11,1 21,19 1,19' \
@@ -156,14 +160,14 @@ line "RColor=$picture_colour"
 line "Color=$frame_colour"
 # Window buttons on the title strip, right end.
 for entry in "PClose 20 620" "PMini 20 564" "PMenu 20 592"; do
-  set -- $entry
-  section "$1"; line "T=$2"; line "L=$3"; pictures "$1"
+  read -r name top left <<<"$entry"
+  section "$name"; line "T=$top"; line "L=$left"; pictures "$name"
 done
 # Choice buttons and directions on their action pages.
 for entry in "P1 8 6" "P2 38 6" "P3 68 6" "P4 98 6" "PG 6 94" "PD 92 94" "Pl 49 52" "PP 49 136" \
             "PEnd 50 50" "PItem 50 50"; do
-  set -- $entry
-  section "$1"; line "T=$2"; line "L=$3"; pictures "$1"
+  read -r name top left <<<"$entry"
+  section "$name"; line "T=$top"; line "L=$left"; pictures "$name"
 done
 section PUwaga
 line "T=$((banner_top + 8))"
@@ -172,8 +176,8 @@ line "MP1=$(hex "$work/PUwaga.jpg")"
 section PMove
 area "${pmove[@]}"
 for entry in "L1 11" "L2 41" "L3 71" "L4 101"; do
-  set -- $entry
-  section "$1"; line "T=$2"; line "L=36"; font "$ink_colour"
+  read -r name top <<<"$entry"
+  section "$name"; line "T=$top"; line "L=36"; font "$ink_colour"
 done
 section LM
 line "T=$((banner_top + 11))"

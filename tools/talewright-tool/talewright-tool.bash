@@ -36,9 +36,9 @@ _talewright_tool() {
   local commands='check decode encode export-web get graph key play skin-check skin-pack skin-unpack'
   if ((cword == 1)); then
     if [[ $cur == -* ]]; then
-      COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W '--help --version' -- "$cur")
     else
-      COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
     fi
     return
   fi
@@ -46,11 +46,11 @@ _talewright_tool() {
   local command=${words[1]}
   case $prev in
     --format)
-      COMPREPLY=($(compgen -W 'dot svg' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W 'dot svg' -- "$cur")
       return
       ;;
     --bool)
-      COMPREPLY=($(compgen -W '0 1' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W '0 1' -- "$cur")
       return
       ;;
     --int) return ;;
@@ -89,7 +89,7 @@ _talewright_tool() {
     local options
     options="$(_talewright_tool_options "$command")"
     ((cword == 2)) && options+=' --help'
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return
   fi
   _talewright_tool_files "$command" "$position"
