@@ -18,7 +18,7 @@ for program in python3 identify convert sox soxi fluidsynth oggenc; do
 done
 make_work_dir
 export TMPDIR=$work
-cd "$work"
+cd "$work" || exit 1
 
 engine=$work/engine
 mkdir "$engine"
@@ -81,7 +81,9 @@ for outdir in full plain-file linked; do
   fi
   grep -q "is no earlier web export" refused.out || fail "$outdir: unexpected: $(cat refused.out)"
 done
-[ "$(cat full/notes.txt)" = mine ] && [ "$(ls full)" = notes.txt ] || fail "a refused OUTDIR was changed"
+if [ "$(cat full/notes.txt)" != mine ] || [ "$(ls full)" != notes.txt ]; then
+  fail "a refused OUTDIR was changed"
+fi
 [ "$(find . -maxdepth 1 -name '.full*' -o -maxdepth 1 -name '.linked*' | wc -l)" = 0 ] ||
   fail "a refused export left a fresh folder"
 
