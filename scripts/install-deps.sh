@@ -35,8 +35,9 @@ packages=(
   # the Debian package (scripts/make-deb.sh) and its checks: build, lint, metadata, manual
   # pages, shell completion
   debhelper dpkg-dev lintian appstream man-db bash-completion
-  # authors' tools and the tools that make test data and demo media
-  graphviz zip unzip p7zip-full imagemagick sox espeak-ng python3
+  # authors' tools and the tools that make test data and demo media; export-web synthesises
+  # MIDI music with fluidsynth and encodes it with oggenc (vorbis-tools)
+  graphviz zip unzip p7zip-full imagemagick sox espeak-ng python3 fluidsynth vorbis-tools
   # the engine built for the browser (scripts/build-web.sh; emscripten brings node and its
   # libraries prebuilt) and the browser that its tests drive
   emscripten chromium

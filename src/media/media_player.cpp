@@ -27,12 +27,10 @@
 namespace tw::media {
 namespace {
 
-constexpr int kSampleRate = 44100;
 constexpr int kChannelCount = 2;
 constexpr int kChunkSamples = 2048;
 // Each player gets a mixer channel of its own for samples; more players share them in turn.
 constexpr int kMixerChannels = 16;
-constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // Who is playing on a mixer channel or on the one music stream, so that the audio thread's
 // end-of-play callbacks can tell the right player which play ended.
@@ -104,9 +102,9 @@ class AudioSystem {
     // The sound font is found without any setting by the user; an explicit SDL_SOUNDFONTS
     // still wins.
     const bool font_given = std::getenv("SDL_SOUNDFONTS") != nullptr;
-    const bool font_here = FileReadable(kSoundFont);
+    const bool font_here = FileReadable(kDefaultSoundFont);
     if (!font_given && font_here)
-      sdl.SetSoundFonts(kSoundFont);
+      sdl.SetSoundFonts(kDefaultSoundFont);
     // The program's own signal handling stays as it is.
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {

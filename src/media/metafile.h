@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <span>
 
+#include "media/metafile_client.h"
+
 struct _wmfAPI;
 
 namespace tw::media {
-
-// The text of every metafile failure, whatever its cause.
-inline constexpr char kMetafileInvalidText[] = "Metafile is not valid";
 
 // Renders a Windows metafile (WMF, with or without the placeable header) held in memory at its
 // natural size (96 pixels an inch), transparent where it draws nothing, in this process. Throws

@@ -16,28 +16,14 @@
 
 #include <QImage>
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "media/metafile_client.h"
+
 namespace tw::media {
-
-enum class MetafileKind { Wmf, Emf };
-
-// How one decoding ended.
-enum class MetafileOutcome {
-  kDecoded,
-  kRefused,      // our own checks or the decoder found the file invalid
-  kNoHelper,     // the helper program could not be started or stopped answering
-  kCrashed,      // the decoder ended before its answer was complete
-  kTimedOut,     // the decoder took longer than the time limit and was killed
-  kBadAnswer,    // the answer broke the protocol or the picture limits
-  kOpenDenied,   // test build of the helper: the decoder's attempt to open a file failed
-  kOpenAllowed,  // test build of the helper: the decoder opened a file
-};
 
 struct MetafileResult {
   MetafileOutcome outcome = MetafileOutcome::kRefused;
@@ -51,10 +37,6 @@ class MetafileSandbox {
   // `helper_path`: the helper program to start (on first use, and again after it died);
   // `time_limit`: how long one decoding may take, from the request to the last pixel.
   MetafileSandbox(std::string helper_path, std::chrono::milliseconds time_limit);
-  // Ends the helper; decoders still running end with it.
-  ~MetafileSandbox();
-  MetafileSandbox(const MetafileSandbox&) = delete;
-  MetafileSandbox& operator=(const MetafileSandbox&) = delete;
 
   // Checks `bytes` with our own checks, then decodes them in a fresh decoder process.
   MetafileResult Run(MetafileKind kind, std::span<const std::uint8_t> bytes);
@@ -63,23 +45,8 @@ class MetafileSandbox {
   QImage Decode(MetafileKind kind, std::span<const std::uint8_t> bytes);
 
  private:
-  bool StartHelper();
-  void StopHelper();
-  // Asks the helper for a decoder on `job_socket`; its process id, or -1.
-  pid_t ForkDecoder(int job_socket);
-  MetafileResult Exchange(int job_socket, pid_t decoder, MetafileKind kind,
-                          std::span<const std::uint8_t> bytes);
-
-  std::string m_helper_path;
-  std::chrono::milliseconds m_time_limit;
-  pid_t m_helper = -1;
-  int m_control = -1;
-  bool m_helper_ready = false;  // the helper answered at least once
+  MetafileClient m_client;
 };
-
-// The helper program the player uses: $TW_METAFILE_HELPER when set (tests point it at the
-// build tree), else "talewright-metafile-helper" beside the running program.
-std::string DefaultMetafileHelperPath();
 
 // Decodes a metafile in the process-wide sandbox, made on first use. Throws tw::Error
 // kMetafileInvalidText on any failure. Safe to call from any thread (one decoding at a time).

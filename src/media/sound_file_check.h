@@ -6,6 +6,11 @@
 
 namespace tw::media {
 
+// The General MIDI sound font that music is synthesised with unless SDL_SOUNDFONTS names
+// another (Debian's timgm6mb-soundfont), and the rate it is played at.
+inline constexpr char kDefaultSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+inline constexpr int kSampleRate = 44100;
+
 // How a sound file is played: whole in memory on a mixer channel, or streamed as music.
 enum class SoundKind { Sample, Music, Midi };
 

@@ -12,48 +12,36 @@
 #include "formats/ini_file.h"
 
 // The bridge: calls Module.stage[method] with the `count` arguments that `words` holds (three
-// 32-bit words each, as JsStage's Argument lays them out). Returns the result as 0 or 1, and a
-// string result as Windows-1250 text malloc'ed into *text (which the caller frees), else null;
-// a character that Windows-1250 lacks becomes "?".
+// 32-bit words each, as JsStage's Argument lays them out; web/js/stage-bridge.js reads them).
+// Returns the result as 0 or 1, and a string result as Windows-1250 text malloc'ed into *text
+// (which the caller frees), else null; a character that Windows-1250 lacks becomes "?".
 // clang-format off
 EM_JS(int, tw_call_stage, (const char* method, const std::int32_t* words, int count, char** text), {
   HEAP32[text >> 2] = 0;
-  const stage = Module["stage"];
-  const name = UTF8ToString(method);
-  if (!stage || typeof stage[name] !== "function")
+  const call = twStageCall(method, words, count);
+  if (!call)
     return 0;
-  if (!Module.windows1250) {
-    const decoder = new TextDecoder("windows-1250");
-    const bytes = new Map();
-    for (let byte = 0; byte < 256; ++byte)
-      bytes.set(decoder.decode(new Uint8Array([byte])), byte);
-    Module.windows1250 = {decoder, bytes};
-  }
-  const decode = (address, size) =>
-      Module.windows1250.decoder.decode(HEAPU8.subarray(address, address + size));
-  const values = [];
-  for (let i = 0; i < count; ++i) {
-    const word = (words >> 2) + 3 * i;
-    const kind = HEAP32[word], value = HEAP32[word + 1], size = HEAP32[word + 2];
-    if (kind === 0)
-      values.push(value);
-    else if (kind === 1)
-      values.push(decode(value, size));
-    else
-      values.push(value === 0 ? [] : decode(value, size).split("\n"));
-  }
-  const result = stage[name].apply(stage, values);
+  const result = call();
   if (typeof result !== "string")
     return result ? 1 : 0;
+  const bytes = twWindows1250().bytes;
   const characters = Array.from(result);
   const copy = _malloc(characters.length + 1);
   characters.forEach((character, i) => {
-    const byte = Module.windows1250.bytes.get(character);
+    const byte = bytes.get(character);
     HEAPU8[copy + i] = byte === undefined ? 63 : byte;
   });
   HEAPU8[copy + characters.length] = 0;
   HEAP32[text >> 2] = copy;
   return 1;
+});
+
+// The bridge for the calls that wait for the player (a question, an information box): the
+// page's method returns a promise, and the engine sleeps (Asyncify) until it settles, as the
+// desktop's modal box holds the engine until it is closed. Returns the answer as 0 or 1.
+EM_ASYNC_JS(int, tw_wait_for_stage, (const char* method, const std::int32_t* words, int count), {
+  const call = twStageCall(method, words, count);
+  return call && (await call()) ? 1 : 0;
 });
 // clang-format on
 
@@ -113,6 +101,12 @@ CallResult Call(const char* method, std::initializer_list<Argument> arguments = 
   return result;
 }
 
+// A call that returns once the player has answered.
+bool WaitFor(const char* method, Argument argument) {
+  static_assert(sizeof(Argument) == 3 * sizeof(std::int32_t));
+  return tw_wait_for_stage(method, reinterpret_cast<const std::int32_t*>(&argument), 1) != 0;
+}
+
 // A media call: the page returns the failure's message, thrown as the native stages throw it.
 void MediaCall(const char* method, const std::string& path) {
   if (std::optional<std::string> failure = Call(method, {Text(path)}).text)
@@ -122,7 +116,7 @@ void MediaCall(const char* method, const std::string& path) {
 }  // namespace
 
 void JsStage::ReportError(const std::string& message) {
-  Call("reportError", {Text(message)});
+  Call("reportError", {Text(ErrorReportText(message))});
 }
 
 void JsStage::SetText(const std::vector<std::string>& lines) {
@@ -188,11 +182,11 @@ void JsStage::ShowBanner(const std::string& text) {
 }
 
 void JsStage::ShowInformation(const std::string& text) {
-  Call("showInformation", {Text(text)});
+  WaitFor("showInformation", Text(text));
 }
 
 bool JsStage::AskYesNo(const std::string& text) {
-  return Call("askYesNo", {Text(text)}).truth;
+  return WaitFor("askYesNo", Text(text));
 }
 
 void JsStage::SetCaption(const std::string& caption) {
@@ -236,16 +230,21 @@ std::string JsStage::ChooseGameFile() {
   return Call("chooseGameFile").text.value_or("");
 }
 
-void JsStage::ApplySkin(const formats::IniFile&) {
-  Call("applySkin");
+void JsStage::ApplySkin(const formats::IniFile& skin) {
+  // The page draws the layout that the export resolved for the game's skin; an empty model
+  // (before the game's skin, and the player's design) stops nothing. The colour error that
+  // stopped the skin, if one did, is thrown as the desktop's window throws it.
+  if (std::optional<std::string> failure =
+          Call("applySkin", {Number(skin.Sections().empty() ? 0 : 1)}).text)
+    throw tw::Error(*failure);
 }
 
 void JsStage::ReportMediaFailure(const std::string& message) {
-  Call("reportMediaFailure", {Text(message)});
+  Call("reportMediaFailure", {Text(ErrorReportText(message))});
 }
 
 void JsStage::ReportAutosaveFailure(const std::string& message) {
-  Call("reportAutosaveFailure", {Text(message)});
+  Call("reportAutosaveFailure", {Text(ErrorReportText(message))});
 }
 
 }  // namespace tw::web

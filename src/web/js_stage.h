@@ -12,12 +12,13 @@ namespace tw::web {
 // a method the page does not have is a call it ignores. Texts and paths cross as JavaScript
 // strings, Windows-1250 on this side, both ways; enums and indexes as numbers, a node's lines
 // as an array. The media methods may return a string, the failure's message, which is thrown
-// here as the native stages throw; askYesNo returns a boolean and chooseGameFile a path, both
-// synchronously.
+// here as the native stages throw; chooseGameFile returns a path. askYesNo and showInformation
+// return promises (of the answer; of the box closed), which the engine waits for (Asyncify),
+// as the desktop's modal boxes hold it.
 class JsStage : public engine::Stage {
  public:
   // Reports the message of a command that failed, as the window's error box would:
-  // reportError(message).
+  // reportError(text), the text as the error report words it (ErrorReportText).
   void ReportError(const std::string& message);
 
   void SetText(const std::vector<std::string>& lines) override;
@@ -47,7 +48,8 @@ class JsStage : public engine::Stage {
   void ShowGameInfo(const formats::IniFile& game) override;
   void ShowAbout() override;
   std::string ChooseGameFile() override;
-  // applySkin() only says that the skin changed: the page is to draw the resolved layout.
+  // applySkin(1) for the game's skin, applySkin(0) for an empty one: the page draws the layout
+  // that the export resolved, and returns the colour error that stopped the skin, if any.
   void ApplySkin(const formats::IniFile& skin) override;
   void ReportMediaFailure(const std::string& message) override;
   void ReportAutosaveFailure(const std::string& message) override;

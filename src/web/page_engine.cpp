@@ -4,7 +4,8 @@
 // play-through goes on. Each returns 1 when the command ran to its end, else 0.
 //
 // The page writes a game's plain script into the module's file system, names it with
-// tw_add_game and then opens it as the open dialog would (tw_open asks stage.chooseGameFile).
+// tw_add_game and then opens it as the open dialog would (tw_open asks stage.chooseGameFile,
+// then offers to go on from the kept play-through).
 #include <emscripten/emscripten.h>
 
 #include <exception>
@@ -26,6 +27,10 @@ struct Session {
   DecipheredGames games;
   engine::Game game{stage, DefaultSkin(),
                     [this](const std::string& path) { return games.Read(path); }};
+
+  // The play-through is kept after every move, as the desktop keeps it, and offered again when
+  // the game is opened; the page keeps the engine's data folder between visits.
+  Session() { game.SetAutosave(true); }
 
   static std::vector<std::uint8_t> DefaultSkin() {
     const auto skin = DefaultSkinArchive();

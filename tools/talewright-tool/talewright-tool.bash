@@ -6,6 +6,7 @@
 _talewright_tool_options() {
   case $1 in
     check) echo -- ;;
+    export-web) echo --engine ;;
     get) echo --int --bool --exists -- ;;
     graph) echo --format ;;
     play) echo --script ;;
@@ -17,6 +18,8 @@ _talewright_tool_options() {
 _talewright_tool_files() {
   case $1:$2 in
     check:1 | get:1 | graph:1) _filedir '@(mud|ini)' ;;
+    export-web:1) _filedir mud ;;
+    export-web:2) _filedir -d ;;
     play:1 | decode:1 | encode:2) _filedir mud ;;
     encode:1 | decode:2) _filedir ini ;;
     skin-check:1 | skin-pack:1) _filedir '@(ski|ini)' ;;
@@ -30,7 +33,7 @@ _talewright_tool() {
   local cur prev words cword split
   _init_completion -s || return
 
-  local commands='check decode encode get graph key play skin-check skin-pack skin-unpack'
+  local commands='check decode encode export-web get graph key play skin-check skin-pack skin-unpack'
   if ((cword == 1)); then
     if [[ $cur == -* ]]; then
       mapfile -t COMPREPLY < <(compgen -W '--help --version' -- "$cur")
@@ -55,6 +58,10 @@ _talewright_tool() {
       _filedir
       return
       ;;
+    --engine)
+      _filedir -d
+      return
+      ;;
   esac
   $split && return
 
@@ -68,7 +75,7 @@ _talewright_tool() {
           options_end=true
           continue
           ;;
-        --int | --bool | --format | --script)
+        --int | --bool | --format | --script | --engine)
           i=$((i + 1))
           continue
           ;;

@@ -9,44 +9,22 @@
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, nativePlay, nodeTexts, serve } from './lib/site.mjs';
 
 const [engineDir, tool, game] = process.argv.slice(2);
 if (!game) {
   console.error('usage: node browser-first-move.mjs ENGINE_DIR TOOL GAME');
   process.exit(2);
 }
-const chromium = process.env.TW_CHROMIUM || '/usr/bin/chromium';
 const pageDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'first-move');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-browser-'));
 
-// The node texts that the native tool prints for GAME and the moves `moves`: one array of
-// lines per node shown, from its "| " lines (a lone "|" is an empty line).
+// The node texts that the native tool prints for GAME and the moves `moves`.
 function nativeTexts(moves) {
-  const script = path.join(work, 'moves.txt');
-  fs.writeFileSync(script, moves.join('\n') + '\n');
-  const home = path.join(work, 'native');
-  fs.mkdirSync(path.join(home, 'run'), { recursive: true, mode: 0o700 });
-  const output = execFileSync(tool, ['play', path.resolve(game), '--script', script], {
-    env: { ...process.env, XDG_DATA_HOME: home, TMPDIR: home, XDG_RUNTIME_DIR: path.join(home, 'run') },
-    encoding: 'utf8',
-  });
-  const texts = [];
-  let current = null;
-  for (const line of output.split('\n')) {
-    if (line === '|' || line.startsWith('| ')) {
-      if (current === null)
-        texts.push((current = []));
-      current.push(line.slice(2));
-    } else {
-      current = null;
-    }
-  }
-  return texts;
+  return nodeTexts(nativePlay(tool, game, moves, path.join(work, 'native')));
 }
 
 // The site: the page, the engine, and the game as the export will serve it.
@@ -63,42 +41,13 @@ function makeSite() {
   return site;
 }
 
-// Serves the files of `root` (no folders) on a free port of the loopback address; the icon
-// that the browser asks for by itself is answered with nothing.
-function serve(root) {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = path.basename(decodeURIComponent(new URL(request.url, 'http://x').pathname)) || 'index.html';
-    const file = path.join(root, name);
-    if (name === 'favicon.ico') {
-      response.writeHead(204).end();
-      return;
-    }
-    if (!fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let browser = null;
 let server = null;
 let failed = false;
 try {
   const expected = nativeTexts(['1']).slice(0, 2);
   server = await serve(makeSite());
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    // Without the background traffic flags Chromium's own connections are refused on a closed
-    // network and slow every start; the profile is fresh for every run.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${path.join(work, 'profile')}`],
-  });
+  browser = await launchChromium(work);
   const page = await browser.newPage();
   const console_lines = [];
   page.on('console', (message) => console_lines.push(message.text()));

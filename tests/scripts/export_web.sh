@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# talewright-tool export-web on real files: the demo exported and its folder checked (the page,
+# the script against decode, the digest against sha256sum, the skin's layout and pictures, every
+# medium); a game with a WMF and an EMF picture, MIDI music and an ADPCM wave (made with sox)
+# gets each converted into what browsers play; hostile media names never bring a file from
+# outside the game's folder nor write outside OUTDIR; an OUTDIR that is no earlier export is
+# refused. The page's files come from a stand-in folder: the browser tests use the real ones.
+# Usage: export_web.sh TOOL BUILD_DIR
+set -uo pipefail
+# shellcheck source=lib/prelude.sh
+source "$(dirname "$0")/lib/prelude.sh"
+tool=$1
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+data=$here/../data/media
+for program in python3 identify convert sox soxi fluidsynth oggenc; do
+  command -v "$program" >/dev/null || skip "$program is missing"
+done
+make_work_dir
+export TMPDIR=$work
+cd "$work" || exit 1
+
+engine=$work/engine
+mkdir "$engine"
+for file in index.html talewright-page.js talewright-page.css talewright-engine.js \
+  talewright-engine.wasm; do
+  echo "stand-in $file" > "$engine/$file"
+done
+
+# json FILE EXPRESSION: the Python expression's value over the JSON file's contents `g`.
+json() {
+  python3 -c 'import json, sys; g = json.load(open(sys.argv[1])); print(eval(sys.argv[2]))' "$1" "$2"
+}
+
+# --- The demo.
+if ! "$tool" export-web "$root/demo/demo.mud" demo-web --engine "$engine" > demo.out 2> demo.err; then
+  fail "the demo's export failed: $(cat demo.err)"
+fi
+[ -s demo.out ] && fail "the demo's export reported: $(cat demo.out)"
+for file in index.html talewright-page.js talewright-page.css talewright-engine.js \
+  talewright-engine.wasm .talewright-web-export game.json game/script.gz skin/mask.png \
+  skin/background.jpg; do
+  [ -f "demo-web/$file" ] || fail "the demo's export has no $file"
+done
+"$tool" decode "$root/demo/demo.mud" demo.ini
+gzip -dc demo-web/game/script.gz | cmp -s - demo.ini || fail "game/script.gz is not the plain script"
+[ "$(json demo-web/game.json 'g["game"]["sha256"]')" = "$(sha256sum < "$root/demo/demo.mud" | cut -c1-64)" ] ||
+  fail "the digest is not the game file's SHA-256"
+[ "$(json demo-web/game.json 'len(g["layout"]["controls"])')" = 26 ] || fail "not every control is laid out"
+[ "$(json demo-web/game.json '(g["layout"]["width"], g["layout"]["height"])')" = "(685, 381)" ] ||
+  fail "the default skin's window is not 685 x 381"
+# The mask: the window's outline as alpha, opaque inside, transparent in the corner.
+[ "$(convert demo-web/skin/mask.png -alpha extract -format '%w %h %[fx:p{0,0}] %[fx:p{342,190}]' info:)" = "685 381 0 1" ] ||
+  fail "the mask is not the window's outline"
+# Every picture a control shows is a file of the export.
+json demo-web/game.json '"\n".join(p["file"] for c in g["layout"]["controls"] for p in (c["picture"], c["highlight"]) if p and "file" in p)' |
+  while read -r file; do [ -f "demo-web/$file" ] || echo "$file"; done > missing.txt
+[ -s missing.txt ] && fail "pictures missing: $(cat missing.txt)"
+# Every medium of the demo, under its name in the game's folder, with a file that is one.
+[ "$(json demo-web/game.json 'len([f for f in g["files"] if "url" in f])')" = 34 ] ||
+  fail "not every medium of the demo is exported: $(json demo-web/game.json 'g["files"]')"
+[ "$(json demo-web/game.json '[f["fs"] for f in g["files"] if f["role"] == "picture"][0]')" = media/wies.jpg ] ||
+  fail "the first picture is not named as found in the game's folder"
+[ "$(json demo-web/game.json '[f["url"] for f in g["files"] if f["role"] == "readme"][0]' | xargs -I{} cat demo-web/{} | md5sum)" = "$(md5sum < "$root/demo/Readme.txt")" ] ||
+  fail "the readme is not exported as it is"
+
+# Exported again over itself: replaced whole.
+echo stale > demo-web/media/stale.txt
+"$tool" export-web "$root/demo/demo.mud" demo-web --engine "$engine" > /dev/null 2>&1 ||
+  fail "an earlier export is not replaced"
+[ -e demo-web/media/stale.txt ] && fail "a file of the earlier export is left"
+[ "$(find . -maxdepth 1 -name '.demo-web*' | wc -l)" = 0 ] || fail "a fresh folder is left beside OUTDIR"
+
+# --- An OUTDIR that is no earlier export is refused, and left as it was.
+mkdir full && echo mine > full/notes.txt
+echo mine > plain-file
+ln -s full linked
+for outdir in full plain-file linked; do
+  if "$tool" export-web "$root/demo/demo.mud" "$outdir" --engine "$engine" > refused.out 2>&1; then
+    fail "$outdir: an OUTDIR that is no export is taken"
+  fi
+  grep -q "is no earlier web export" refused.out || fail "$outdir: unexpected: $(cat refused.out)"
+done
+if [ "$(cat full/notes.txt)" != mine ] || [ "$(ls full)" != notes.txt ]; then
+  fail "a refused OUTDIR was changed"
+fi
+[ "$(find . -maxdepth 1 -name '.full*' -o -maxdepth 1 -name '.linked*' | wc -l)" = 0 ] ||
+  fail "a refused export left a fresh folder"
+
+# --- Media that browsers cannot show: a WMF and an EMF picture, MIDI music, an ADPCM wave.
+mkdir -p media-game/media
+cp "$data/hall.wmf" media-game/media/Hall.WMF
+cp "$data/hall.emf" media-game/media/hall.emf
+cp "$data/tune.mid" media-game/media/tune.mid
+sox "$data/beep.wav" -e ms-adpcm media-game/media/beep.wav
+# A name in Windows-1250 on disk ("młyn", as a game unpacked on Windows keeps it), written in
+# capitals in the script: the page's file system gets it in UTF-8.
+cp "$data/hall.jpg" "media-game/media/$(printf 'm\263yn').jpg"
+printf '[Projekt]\r\nMIDI=media\\TUNE.MID\r\n[Start]\r\nTyp=S\r\nRys=media\\hall.wmf\r\nSnd=media\\beep.wav\r\n[Dalej]\r\nTyp=E\r\nRys=media\\hall.emf\r\n[Mlyn]\r\nTyp=E\r\nRys=media\\M\243YN.JPG\r\n' > media.ini
+"$tool" encode media.ini media-game/media.mud
+if ! "$tool" export-web media-game/media.mud media-web --engine "$engine" > media.out 2> media.err; then
+  fail "the media game's export failed: $(cat media.err)"
+fi
+[ -s media.out ] && fail "the media game's export reported: $(cat media.out)"
+url() {  # url FS: the exported file of the medium the game's folder holds as FS
+  json media-web/game.json "[f.get('url', '') for f in g['files'] if f['fs'] == '$1'][0]"
+}
+for fs in media/Hall.WMF media/hall.emf; do
+  # hall: a red rectangle of 40 x 20, opaque inside, its antialiased edge partly transparent.
+  [ "$(identify -format '%m %w %h' "media-web/$(url $fs)")" = "PNG 40 20" ] || fail "$fs: no PNG of 40 x 20"
+  [ "$(convert "media-web/$(url $fs)" -format '%[hex:p{20,10}]' info:)" = "FF0000FF" ] ||
+    fail "$fs: not the metafile's pixels"
+done
+music=media-web/$(url media/tune.mid)
+[ "$(soxi -t "$music")" = vorbis ] || fail "the MIDI music is not Ogg Vorbis"
+[ "$(json media-web/game.json "[f['loopFrames'] for f in g['files'] if f['role'] == 'music'][0]")" = "$(soxi -s "$music")" ] ||
+  fail "the loop point is not where the rendered music ends"
+cmp -s "media-web/$(url media/młyn.jpg)" "$data/hall.jpg" || fail "the Windows-1250 name is not exported as UTF-8"
+sound=media-web/$(url media/beep.wav)
+[ "$(soxi -e "$sound")" = "Signed Integer PCM" ] || fail "the ADPCM wave is not PCM: $(soxi -e "$sound")"
+[ "$(soxi -s "$sound")" = "$(soxi -s media-game/media/beep.wav)" ] || fail "the PCM wave has another length"
+
+# --- Hostile names: none brings the secret beside the game's folder into OUTDIR, and nothing
+# is written outside OUTDIR. Each line: a picture name, and what the report says of it.
+mkdir -p hostile/inside hostile/game/media
+convert -size 4x4 xc:green hostile/secret.jpg
+cp hostile/secret.jpg hostile/game/media/own.jpg
+ln -s ../../secret.jpg hostile/game/media/link.jpg
+ln -s ../.. hostile/game/media/up
+cases=(
+  '..\secret.jpg|a path out of the game'"'"'s folder'
+  '../secret.jpg|a path out of the game'"'"'s folder'
+  'media\..\..\secret.jpg|a path out of the game'"'"'s folder'
+  "$work/hostile/secret.jpg|an absolute path"
+  '\secret.jpg|an absolute path'
+  'C:\secret.jpg|a path on a Windows drive'
+  'media\link.jpg|a link out of the game'"'"'s folder'
+  'media\up\secret.jpg|a link out of the game'"'"'s folder'
+)
+{
+  printf '[Projekt]\r\nSkin=../secret.jpg\r\n[Start]\r\nTyp=E\r\nRys=media\\own.jpg\r\n'
+  for i in "${!cases[@]}"; do
+    printf '[N%s]\r\nTyp=E\r\nRys=%s\r\n' "$i" "${cases[$i]%%|*}"
+  done
+} > hostile.ini
+"$tool" encode hostile.ini hostile/game/hostile.mud
+touch before
+"$tool" export-web hostile/game/hostile.mud hostile-web --engine "$engine" > hostile.out 2> hostile.err ||
+  fail "the hostile game's export failed: $(cat hostile.err)"
+for entry in "${cases[@]}"; do
+  grep -qF "picture \"${entry%%|*}\": not exported: ${entry#*|}" hostile.out ||
+    fail "${entry%%|*}: not reported as \"${entry#*|}\""
+done
+grep -qF 'skin "../secret.jpg": not exported' hostile.out || fail "the skin out of the folder is taken"
+copies=0
+while read -r file; do
+  cmp -s "$file" hostile/secret.jpg && copies=$((copies + 1))
+done < <(find hostile-web -type f)
+[ "$copies" = 1 ] || fail "the secret is exported $copies times; only media/own.jpg has its bytes"
+written=$(find "$work" -newer before -not -path "$work/hostile-web*" -not -name '*.out' -not -name '*.err' -type f)
+[ -z "$written" ] || fail "written outside OUTDIR: $written"
+
+finish "export-web writes the demo, converts media, keeps hostile names inside OUTDIR"
