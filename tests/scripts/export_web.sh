@@ -10,6 +10,7 @@ set -uo pipefail
 # shellcheck source=lib/prelude.sh
 source "$(dirname "$0")/lib/prelude.sh"
 tool=$1
+build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 data=$here/../data/media
@@ -101,11 +102,21 @@ printf '[Projekt]\r\nMIDI=media\\TUNE.MID\r\n[Start]\r\nTyp=S\r\nRys=media\\hall
 if ! "$tool" export-web media-game/media.mud media-web --engine "$engine" > media.out 2> media.err; then
   fail "the media game's export failed: $(cat media.err)"
 fi
-[ -s media.out ] && fail "the media game's export reported: $(cat media.out)"
+# The metafile decoder is built with the player; a build without it (the sanitizers' build)
+# reports each metafile, as the tool finds no decoder beside it.
+if [ -x "$build/src/app/talewright-metafile-helper" ]; then
+  metafiles=decoded
+  [ -s media.out ] && fail "the media game's export reported: $(cat media.out)"
+else
+  metafiles=reported
+  [ "$(grep -c 'the metafile decoder (talewright-metafile-helper) could not be started' media.out)" = 2 ] ||
+    fail "without the decoder, the export did not report both metafiles: $(cat media.out)"
+fi
 url() {  # url FS: the exported file of the medium the game's folder holds as FS
   json media-web/game.json "[f.get('url', '') for f in g['files'] if f['fs'] == '$1'][0]"
 }
 for fs in media/Hall.WMF media/hall.emf; do
+  [ "$metafiles" = decoded ] || break
   # hall: a red rectangle of 40 x 20, opaque inside, its antialiased edge partly transparent.
   [ "$(identify -format '%m %w %h' "media-web/$(url $fs)")" = "PNG 40 20" ] || fail "$fs: no PNG of 40 x 20"
   [ "$(convert "media-web/$(url $fs)" -format '%[hex:p{20,10}]' info:)" = "FF0000FF" ] ||
