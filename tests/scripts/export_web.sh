@@ -131,6 +131,28 @@ sound=media-web/$(url media/beep.wav)
 [ "$(soxi -e "$sound")" = "Signed Integer PCM" ] || fail "the ADPCM wave is not PCM: $(soxi -e "$sound")"
 [ "$(soxi -s "$sound")" = "$(soxi -s media-game/media/beep.wav)" ] || fail "the PCM wave has another length"
 
+# --- Built-in pictures, drawn by the player's own code at build time (a build without the
+# player has none): a skin picture that is no picture gives its button the built-in face, and
+# the item placeholder is there for items without an icon. The face: white on its top-left
+# edge, silver inside; the placeholder: a chest with the white around it transparent.
+if [ -x "$build/src/app/talewright" ]; then
+  mkdir faces-game
+  printf '[Skin]\r\nEn=1\r\n[P1]\r\nT=1\r\nL=5\r\nMP1=00\r\n' > faces.ini
+  "$tool" skin-pack faces.ini faces-game/faces.ski
+  printf '[Projekt]\r\nSkin=faces.ski\r\n[Start]\r\nTyp=E\r\n' > faces-game.ini
+  "$tool" encode faces-game.ini faces-game/faces.mud
+  "$tool" export-web faces-game/faces.mud faces-web --engine "$engine" > /dev/null 2> faces.err ||
+    fail "the export of a skin with a broken picture failed: $(cat faces.err)"
+  face=faces-web/$(json faces-web/game.json '[c["picture"]["file"] for c in g["layout"]["controls"] if c["name"] == "Choice1"][0]')
+  [ "$(json faces-web/game.json '[c["picture"]["builtin"] for c in g["layout"]["controls"] if c["name"] == "Choice1"][0]')" = BUT1 ] ||
+    fail "the broken picture does not fall back to the built-in face"
+  [ "$(convert "$face" -format '%m %w %h %[hex:p{0,0}] %[hex:p{13,12}]' info: 2>&1)" = "PNG 27 25 FFFFFF C0C0C0" ] ||
+    fail "the built-in face is not drawn as the player draws it: $(identify "$face" 2>&1)"
+  placeholder=faces-web/$(json faces-web/game.json 'g["layout"]["placeholder"]')
+  [ "$(convert "$placeholder" -format '%m %w %h %[fx:p{0,0}.a] %[fx:p{16,20}.a]' info: 2>&1)" = "PNG 32 32 0 1" ] ||
+    fail "the item placeholder is not the player's transparent chest"
+fi
+
 # --- Hostile names: none brings the secret beside the game's folder into OUTDIR, and nothing
 # is written outside OUTDIR. Each line: a picture name, and what the report says of it.
 mkdir -p hostile/inside hostile/game/media

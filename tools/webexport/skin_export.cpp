@@ -8,6 +8,7 @@
 #include "formats/ini_file.h"
 #include "formats/zip_reader.h"
 #include "skin/window_layout.h"
+#include "webexport/builtin_picture_files.h"
 #include "webexport/json_text.h"
 #include "webexport/png.h"
 
@@ -74,6 +75,9 @@ class LayoutWriter {
       json += ",\"file\":" + JsonString(FileFor(picture.jpeg, name + ".jpg"));
     } else {
       json += ",\"builtin\":" + JsonString(picture.builtin);
+      const std::span<const std::uint8_t> drawn = BuiltinPicturePng(picture.builtin);
+      if (!drawn.empty())
+        json += ",\"file\":" + JsonString(FileFor({drawn.begin(), drawn.end()}, name + ".png"));
     }
     if (picture.bottom_left_colour_transparent)
       json += ",\"cornerTransparent\":true";
@@ -131,6 +135,12 @@ class LayoutWriter {
       json += ",\"mask\":" + JsonString(mask);
     }
     json += ",\"background\":" + Picture(layout.background, "background");
+    // The icon of an item that has none, or whose icon cannot be shown.
+    const std::span<const std::uint8_t> placeholder = BuiltinPicturePng("ITEM");
+    if (!placeholder.empty()) {
+      json += ",\"placeholder\":" +
+              JsonString(FileFor({placeholder.begin(), placeholder.end()}, "placeholder.png"));
+    }
     if (layout.failure)
       json += ",\"failure\":" + JsonString(layout.failure->message);
     json += ",\"controls\":[";

@@ -210,6 +210,8 @@
       node.style.fontFamily = `"${control.fontFamily.replace(/["\\]/g, '\\$&')}", Tahoma, sans-serif`;
     if (control.fontSize && control.fontSize.pixels > 0)
       node.style.fontSize = `${control.fontSize.pixels}px`;
+    if (node.tagName === 'BUTTON')
+      placeFocusDots(node, width, height);
     if (control.picture && node.tagName === 'BUTTON') {
       placePicture(node, control.picture);
       node.dataset.normal = fileUrl(control.picture.file) || '';
@@ -217,6 +219,18 @@
     }
     if (control.name === 'BannerIcon' && control.picture && fileUrl(control.picture.file))
       node.src = control.picture.file;
+  }
+
+  // Where the dots of the focus ring start on each side of a button of this size: the desktop
+  // dots every third pixel of the ring's inner square, counted on from its top-left corner
+  // (the second pixel is the first dot) through the right, bottom and left sides.
+  function placeFocusDots(button, width, height) {
+    const across = width - 2;
+    const down = height - 2;
+    const third = (count) => `${((count % 3) + 3) % 3}px`;
+    button.style.setProperty('--tw-dots-right', third(2 - across));
+    button.style.setProperty('--tw-dots-bottom', third(2 * across + down - 4));
+    button.style.setProperty('--tw-dots-left', third(2 * across + 2 * down - 5));
   }
 
   function makeButton(name) {
@@ -679,7 +693,12 @@
     },
   };
 
+  // The icon of an item that has none: the desktop's placeholder, which the export drew, or a
+  // plain stand-in.
   function placeholder() {
+    const file = fileUrl(page.game.layout.placeholder);
+    if (file)
+      return element('img', { class: 'tw-item-icon', alt: '', src: file });
     return element('span', { class: 'tw-item-icon tw-builtin', 'aria-hidden': 'true' });
   }
 
@@ -969,6 +988,15 @@
     document.body.append(buildHeader(), buildWindow(page.game.layout), buildWelcome(),
                          buildKeyList(), page.live);
     document.addEventListener('keydown', onKey);
+    // Focus rings show while the player uses the keyboard, as on the desktop.
+    const keyboard = (inUse) => () => {
+      if (inUse)
+        document.documentElement.dataset.keyboard = '1';
+      else
+        delete document.documentElement.dataset.keyboard;
+    };
+    document.addEventListener('keydown', keyboard(true), true);
+    document.addEventListener('pointerdown', keyboard(false), true);
     document.addEventListener('pointerdown', unlockAudio, true);
     const engine = await engineReady;
     performance.mark('tw-engine-ready');
