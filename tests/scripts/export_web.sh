@@ -14,7 +14,7 @@ build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 data=$here/../data/media
-for program in python3 identify convert sox soxi fluidsynth oggenc; do
+for program in python3 identify convert sox soxi fluidsynth oggenc fc-match; do
   command -v "$program" >/dev/null || skip "$program is missing"
 done
 make_work_dir
@@ -64,6 +64,30 @@ json demo-web/game.json '"\n".join(p["file"] for c in g["layout"]["controls"] fo
   fail "the first picture is not named as found in the game's folder"
 [ "$(json demo-web/game.json '[f["url"] for f in g["files"] if f["role"] == "readme"][0]' | xargs -I{} cat demo-web/{} | md5sum)" = "$(md5sum < "$root/demo/Readme.txt")" ] ||
   fail "the readme is not exported as it is"
+# The fonts the player draws the skin's Verdana and its own Tahoma with, as fontconfig picks
+# them, each with its package's copyright file; one file for both when they fall back alike.
+for family in Tahoma Verdana; do
+  font=$(json demo-web/game.json "[f['file'] for f in g['fonts'] if f['family'] == '$family'][0]")
+  cmp -s "demo-web/$font" "$(fc-match --format '%{file}' "$family:weight=regular:slant=roman")" ||
+    fail "$family: the exported font is not the one the player uses"
+  licence=$(json demo-web/game.json "[f['licence'] for f in g['fonts'] if f['family'] == '$family'][0]")
+  grep -qi copyright "demo-web/$licence" || fail "$family: no licence file beside the font"
+done
+[ "$(find demo-web/fonts -type f | wc -l)" = "$(json demo-web/game.json 'len({f["file"] for f in g["fonts"]} | {f["licence"] for f in g["fonts"]})')" ] ||
+  fail "fonts/ holds other files than the fonts and their licences: $(ls demo-web/fonts)"
+# A font that no package of a known free licence installed (here the only font fontconfig
+# knows, a copy in a folder of its own) is not shipped, and the export says so once.
+mkdir -p own-fonts/fonts own-fonts/cache
+cp "$(fc-match --format '%{file}' sans)" own-fonts/fonts/
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+  "$work/own-fonts/fonts" "$work/own-fonts/cache" > own-fonts/fonts.conf
+FONTCONFIG_FILE=$work/own-fonts/fonts.conf "$tool" export-web "$root/demo/demo.mud" own-fonts-web \
+  --engine "$engine" > own-fonts.out 2>&1 || fail "the export with an unknown font failed"
+[ "$(grep -c 'not exported: its licence is not known' own-fonts.out)" = 1 ] ||
+  fail "the font of unknown licence is not reported once: $(cat own-fonts.out)"
+if [ "$(json own-fonts-web/game.json 'g["fonts"]')" != "[]" ] || [ -e own-fonts-web/fonts ]; then
+  fail "a font of unknown licence is shipped"
+fi
 
 # Exported again over itself: replaced whole.
 echo stale > demo-web/media/stale.txt

@@ -1,5 +1,6 @@
 #include "webexport/skin_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -172,6 +173,12 @@ ExportedSkin ExportSkin(std::span<const std::uint8_t> archive, const std::string
     out.note = e.what();
   }
   out.layout_json = LayoutWriter(out, folder).Window(layout);
+  for (const skin::ControlLayout& control : layout.controls) {
+    if (control.font_family && std::find(out.font_families.begin(), out.font_families.end(),
+                                         *control.font_family) == out.font_families.end()) {
+      out.font_families.push_back(*control.font_family);
+    }
+  }
   return out;
 }
 

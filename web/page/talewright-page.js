@@ -585,6 +585,11 @@
       }
       const name = element('span', { class: 'tw-item-name' }, item);
       name.textContent = caption;
+      // As wide as the desktop makes it: its name's width rounded to whole pixels and 3 pixels
+      // either side, at least the icon's; the icon at the whole pixel left of the middle.
+      const width = Math.max(32, Math.round(name.getBoundingClientRect().width - 6) + 6);
+      item.style.width = `${width}px`;
+      item.style.setProperty('--tw-icon-left', `${Math.floor((width - 32) / 2)}px`);
       if (description) {
         const about = element('span', { class: 'tw-hidden' }, item);
         about.textContent = `: ${description}`;
@@ -906,6 +911,29 @@
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
+  // The fonts that the desktop draws the skin's font names with, which the export shipped:
+  // each file fetched once and given the name of every family it stands for, so that the
+  // stylesheet's family names find it. A font that does not load leaves its family to the
+  // browser's own choice.
+  function loadFonts(fonts) {
+    if (!Array.isArray(fonts) || typeof FontFace !== 'function')
+      return Promise.resolve();
+    const files = new Map();
+    for (const font of fonts) {
+      const file = font && fileUrl(font.file);
+      if (file && typeof font.family === 'string')
+        files.set(file, [...(files.get(file) || []), font.family]);
+    }
+    return Promise.all([...files].map(([file, families]) => fetch(file)
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+      .then((bytes) => Promise.all(families.map((family) => {
+        const face = new FontFace(family, bytes);
+        document.fonts.add(face);
+        return face.load();
+      })))
+      .catch(() => {})));
+  }
+
   // Makes the folders of `path` in the engine's file system.
   function makeFolders(fs, path, mode = 0o755) {
     const parts = path.split('/').filter((part) => part);
@@ -982,6 +1010,7 @@
     });
     page.game = await (await fetch('game.json')).json();
     const scriptReady = fetchBytes(page.game.game.script).then(gunzip);
+    const fontsReady = loadFonts(page.game.fonts);
     const filesReady = fetchFiles();
     const keptReady = readKept();
     page.live = element('div', { class: 'tw-hidden', 'aria-live': 'polite', id: 'tw-place' });
@@ -1009,6 +1038,9 @@
     engine.ccall('tw_add_game', 'number', ['string', 'string'],
                  [page.game.game.path, page.game.game.sha256]);
     performance.mark('tw-files-placed');
+    // The first place's text in the desktop's font, not in a stand-in that a moment later
+    // changes.
+    await fontsReady;
     await command('tw_open');
     performance.mark('tw-game-open');
     document.documentElement.dataset.ready = '1';

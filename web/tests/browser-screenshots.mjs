@@ -32,7 +32,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-screenshots-'));
 const CHANNEL_TOLERANCE = 24;
 // The share of differing pixels allowed outside the text areas, and inside them.
 const REST_TOLERANCE = 0.0001;
-const TEXT_TOLERANCE = 0.12;
+const TEXT_TOLERANCE = 0.08;
 // How long a banner shows (the desktop's time), and a margin for a busy machine.
 const BANNER_MS = 3000 + 400;
 
@@ -134,11 +134,12 @@ async function pagePictures(browser, url, problems) {
 }
 
 // The text areas of the window, from the layout that both sides draw: the node text, the
-// inventory, the choices' labels and the banner, each line as high as two lines of its font;
-// and the items' names where the page shows them.
+// choices' labels and the banner, each line as high as two lines of its font; and the items'
+// names where the page shows them (a name out of place on the page leaves the desktop's
+// outside every text area).
 function textAreas(layout, names) {
   const control = new Map(layout.controls.map((entry) => [entry.name, entry]));
-  const areas = ['NodeText', 'Inventory'].map((name) => control.get(name).rect);
+  const areas = [control.get('NodeText').rect];
   for (const [left, top, width, height] of names)
     areas.push([left - 2, top - 2, width + 4, height + 4]);
   const panel = control.get('ActionPanel');

@@ -39,8 +39,8 @@ QByteArray Png(const QImage& picture) {
 std::string ByteList(const QByteArray& bytes) {
   std::string text;
   for (qsizetype i = 0; i < bytes.size(); ++i) {
-    text += (i % 16 == 0 ? "\n    " : " ") +
-            std::to_string(static_cast<unsigned char>(bytes[i])) + ",";
+    text +=
+        (i % 16 == 0 ? "\n    " : " ") + std::to_string(static_cast<unsigned char>(bytes[i])) + ",";
   }
   return text;
 }
