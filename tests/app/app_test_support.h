@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "app/core/dialogs.h"
 #include "formats/cipher.h"
 #include "resources/default_skin.h"
 
