@@ -126,7 +126,7 @@ MainWindow::MainWindow(std::vector<std::uint8_t> default_skin, QWidget* parent) 
   m_music_player = std::make_unique<media::MediaPlayer>();
   m_music_player->OnNotify = [this](media::MediaPlayer& player) {
     Guarded(this, [&] {
-      // MIDINotify: the music loops; a stop or a replaced file ends the loop.
+      // The music loops; a stop or a replaced file ends the loop.
       if (player.NotifyValue() == media::NotifyResult::Successful) {
         player.Play();
       }

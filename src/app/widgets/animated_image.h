@@ -10,7 +10,7 @@
 
 namespace tw::app {
 
-// The animator `Ani`: a GIF read whole, shown centred at natural size over the widget's
+// The animation: a GIF read whole, shown centred at natural size over the widget's
 // background (the GIF's transparent colour lets it show through), looping for ever. A timer
 // on the UI thread shows each frame for its own delay.
 class AnimatedImage : public QWidget {

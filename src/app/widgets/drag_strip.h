@@ -4,7 +4,7 @@
 
 namespace tw::app {
 
-// The transparent drag strip `PMove`: paints nothing (not even a background); a left press
+// The transparent drag strip: paints nothing (not even a background); a left press
 // starts the platform's interactive move of its window, other buttons do nothing.
 class DragStrip : public QWidget {
   Q_OBJECT

@@ -9,7 +9,7 @@
 
 namespace tw::app {
 
-// The still picture `BMP`: holds at most one picture, drawn at its natural size centred in the
+// The still picture: holds at most one picture, drawn at its natural size centred in the
 // widget and cut off equally on all sides when larger. Nothing clears it. Of a JPEG larger than
 // the widget only the part that shows is decoded (again when a resize shows more of it).
 class StillImage : public QWidget {

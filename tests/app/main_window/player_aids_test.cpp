@@ -126,7 +126,7 @@ TEST_F(PlayerAidsTest, TabGoesRoundTheActionsInventoryAndMenuOnly) {
   ASSERT_EQ(Focused(), window->InventoryList());
   Key(Qt::Key_1);
   EXPECT_EQ(window->NodeText()->toPlainText(), "Sień.");
-  Key(Qt::Key_Tab);  // BP, after BG
+  Key(Qt::Key_Tab);  // the right button, after the up button
   ASSERT_EQ(Focused(), window->Button(skin::Control::Right));
   Key(Qt::Key_Return);
   EXPECT_EQ(window->GameSession().CurrentNode(), "Start") << "Enter pressed the focused arrow";

@@ -39,7 +39,7 @@ class PlayThroughTest : public ::testing::Test {
   }
 
   // A left click in the middle of a button that the player can see.
-  void Click(ImageButton* button) {
+  void Press(ImageButton* button) {
     ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
     ASSERT_FALSE(button->size().isEmpty()) << button->objectName().toStdString();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -71,13 +71,13 @@ TEST_F(PlayThroughTest, PlayToTheEndReplayThenLeave) {
   EXPECT_TRUE(main_window->MenuItems().readme->isEnabled());
   EXPECT_TRUE(boxes.Records().empty()) << boxes.Records().front().text.toStdString();
 
-  Click(main_window->Button(skin::Control::Choice1));
+  Press(main_window->Button(skin::Control::Choice1));
   EXPECT_EQ(Page(), main_window->ActionPageWidget(engine::ActionPage::Directions));
   EXPECT_EQ(main_window->NodeText()->toPlainText(), QStringLiteral("Sień."));
   EXPECT_FALSE(main_window->Button(skin::Control::Down)->isVisible());
   EXPECT_EQ(Score(), 10);
 
-  Click(main_window->Button(skin::Control::Up));
+  Press(main_window->Button(skin::Control::Up));
   EXPECT_EQ(Page(), main_window->ActionPageWidget(engine::ActionPage::Item));
   ASSERT_EQ(main_window->InventoryList()->count(), 1);
   EXPECT_EQ(main_window->InventoryList()->item(0)->text(), QStringLiteral("Klucz"));
@@ -88,16 +88,16 @@ TEST_F(PlayThroughTest, PlayToTheEndReplayThenLeave) {
             QStringLiteral("Dodano przedmot: Klucz"));
   EXPECT_EQ(Score(), 12);
 
-  Click(main_window->Button(skin::Control::ItemButton));
+  Press(main_window->Button(skin::Control::ItemButton));
   EXPECT_EQ(main_window->NodeText()->toPlainText(), QStringLiteral("Zamknięte drzwi."));
-  Click(main_window->Button(skin::Control::Up));
+  Press(main_window->Button(skin::Control::Up));
   EXPECT_EQ(Page(), main_window->ActionPageWidget(engine::ActionPage::End));
   EXPECT_EQ(main_window->InventoryList()->count(), 0) << "the key was used up";
 
   // The end: the score box, then Yes to the replay question.
   boxes.Queue(QMessageBox::Ok);
   boxes.Queue(QMessageBox::Yes);
-  Click(main_window->Button(skin::Control::EndButton));
+  Press(main_window->Button(skin::Control::EndButton));
   ASSERT_EQ(boxes.Records().size(), 2u);
   const test::ModalRecord& score = boxes.Records()[0];
   EXPECT_EQ(score.icon, QMessageBox::Information);
@@ -121,17 +121,17 @@ TEST_F(PlayThroughTest, PlayToTheEndReplayThenLeave) {
             QStringLiteral("Próba: gra do testów.\nZażółć gęślą jaźń.\n"));
   main_window->Readme()->hide();
 
-  // The game-information command shows FAutor modally.
+  // The game-information command shows the game information window modally.
   main_window->MenuItems().game_info->trigger();
   ASSERT_EQ(boxes.Records().size(), 3u);
   EXPECT_EQ(boxes.Records()[2].class_name, "tw::app::GameInfoWindow");
 
   // Second round: straight to the end, then No.
-  Click(main_window->Button(skin::Control::Choice2));
+  Press(main_window->Button(skin::Control::Choice2));
   EXPECT_EQ(Page(), main_window->ActionPageWidget(engine::ActionPage::End));
   boxes.Queue(QMessageBox::Ok);
   boxes.Queue(QMessageBox::No);
-  Click(main_window->Button(skin::Control::EndButton));
+  Press(main_window->Button(skin::Control::EndButton));
   ASSERT_EQ(boxes.Records().size(), 5u);
   EXPECT_EQ(boxes.Records()[3].text, QStringLiteral("Zdobyłeś 0 punktów\nna 50 możliwych"));
   EXPECT_FALSE(main_window->isVisible()) << "No leaves the game";
