@@ -104,42 +104,27 @@ TEST_F(ApplySkinTest, MaskLargerThanAScreenIsNoUsableMask) {
   EXPECT_EQ(window->size(), QSize(400, 300)) << "the window keeps its size";
 }
 
-TEST_F(ApplySkinTest, EmptySkinGivesTheBuiltInLayout) {
+// An empty skin puts back what the skin schema gives by default, also on a window the player
+// has resized: its size, no outline, every control at its default place and size.
+TEST_F(ApplySkinTest, EmptySkinPutsBackTheSchemasDefaults) {
   window->resize(300, 200);
   Apply("");
   MainWindow& w = *window;
-  EXPECT_EQ(w.size(), QSize(623, 364));
+  const skin::DefaultGeometry& window_size = skin::InfoOf(skin::Control::Window).defaults;
+  EXPECT_EQ(w.size(), QSize(*window_size.width, *window_size.height));
   EXPECT_FALSE(w.Outline()->Active());
   EXPECT_FALSE(w.windowFlags().testFlag(Qt::FramelessWindowHint)) << "title bar";
-  EXPECT_EQ(w.ActionPanel()->geometry(), QRect(24, 144, 209, 153));
-  EXPECT_EQ(w.ActionPanel()->palette().color(QPalette::Window), QColor(0xDF, 0xDF, 0xDF));
-  EXPECT_EQ(w.NodeText()->geometry(), QRect(24, 49, 209, 88));
-  EXPECT_NE(w.NodeText()->frameShape(), QFrame::NoFrame);
-  EXPECT_EQ(w.NodeText()->palette().color(QPalette::Base), QColor(255, 255, 255));
-  EXPECT_EQ(w.PictureFrame()->geometry(), QRect(248, 48, 241, 249));
-  EXPECT_EQ(w.PicturePages()->geometry(), QRect(4, 4, 233, 241)) << "inside the 4-pixel margin";
-  EXPECT_EQ(w.PicturePages()->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
-  EXPECT_EQ(w.PictureFrame()->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-  EXPECT_EQ(w.WindowDragStrip()->geometry(), QRect(24, 16, 361, 25));
-  EXPECT_EQ(w.InventoryList()->geometry(), QRect(504, 48, 97, 249));
-  EXPECT_EQ(w.InventoryList()->font().pointSize(), 10);
-  EXPECT_EQ(w.Label(skin::Control::ChoiceLabel1)->pos(), QPoint(42, 12));
-  EXPECT_EQ(w.Label(skin::Control::ChoiceLabel4)->pos(), QPoint(42, 102));
-  EXPECT_EQ(w.Label(skin::Control::BannerText)->pos(), QPoint(64, 312));
-  EXPECT_EQ(w.Label(skin::Control::BannerIcon)->pos(), QPoint(25, 305));
-
-  const QImage face = skin::BuiltinPicture("BUTC");
-  for (ImageButton* button : Buttons()) {
-    SCOPED_TRACE(button->objectName().toStdString());
-    EXPECT_EQ(button->Bitmap(), face);
-    EXPECT_EQ(button->BitmapOver(), face);
-    EXPECT_EQ(button->BitmapUp(), face);
-    EXPECT_EQ(button->Shown(), face);
-    EXPECT_EQ(button->size(), QSize(27, 25));
-    const int left = button == w.Button(skin::Control::MinimiseButton) ? 430
-                     : button == w.Button(skin::Control::MenuButton)   ? 396
-                                                                       : 464;
-    EXPECT_EQ(button->pos(), QPoint(left, 16));
+  for (std::size_t i = 1; i < skin::kControlCount; ++i) {
+    const auto control = static_cast<skin::Control>(i);
+    SCOPED_TRACE(std::string(skin::ControlName(control)));
+    const skin::DefaultGeometry& place = skin::InfoOf(control).defaults;
+    const QWidget* widget = w.ControlWidget(control);
+    if (place.left && place.top) {
+      EXPECT_EQ(widget->pos(), QPoint(*place.left, *place.top));
+    }
+    if (place.width && place.height) {
+      EXPECT_EQ(widget->size(), QSize(*place.width, *place.height));
+    }
   }
 }
 

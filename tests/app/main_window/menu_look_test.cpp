@@ -184,26 +184,47 @@ TEST_F(OpenMenu, ItemHeightIsTextAndThreeQuartersButFitsTheGlyph) {
   }
 }
 
-TEST_F(OpenMenu, MenuIsAsWideAsItsWidestItemByTheFormula) {
-  const QFontMetrics metrics = menu->fontMetrics();
-  const std::vector<std::pair<QString, int>> texts = {
-      {QStringLiteral("Otwórz plik z grąCtrl+O"), 16},
-      {QStringLiteral("Zagraj ponownieCtrl+P"), 0},
-      {QStringLiteral("Koniec gryCtrl+S"), 0},
-      {QStringLiteral("Informacje o grzeCtrl+A"), 16},
-      {QStringLiteral("Plik ReadmeCtrl+R"), 18},
-      {QStringLiteral("O programie"), 0},
-      {QStringLiteral("Koniec"), 0}};
-  int widest = 0;
-  for (const auto& [text, glyph_width] : texts) {
-    widest = std::max(widest, std::max(24, glyph_width) + 10 +
-                                  metrics.horizontalAdvance(text + QStringLiteral("WWW")));
+// Whatever the font, every item is drawn whole: the caption and its shortcut stand apart from
+// each other and end inside the item, the widest caption included, and the menu is as wide as
+// its items and its frame.
+TEST_F(OpenMenu, WidestItemIsNotClipped) {
+  for (const int pixel_size : {8, 13, 30}) {
+    SCOPED_TRACE(pixel_size);
+    QFont font = menu->font();
+    font.setPixelSize(pixel_size);
+    menu->setFont(font);
+    menu->hide();
+    const QImage image = Render();
+    const QRgb text = menu->Colours().text.rgb();
+    // At least the width of a letter between the caption and the shortcut.
+    const int least_gap = QFontMetrics(font).horizontalAdvance(QLatin1Char('W'));
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) {
+        continue;
+      }
+      SCOPED_TRACE(action->text().toStdString());
+      const QRect item = menu->actionGeometry(action);
+      EXPECT_EQ(menu->sizeHint().width(), item.width() + 2) << "one frame pixel each side";
+      std::vector<int> inked;  // the columns right of the glyph column that hold text
+      for (int x = item.left() + kIconColumnWidth; x <= item.right(); ++x) {
+        for (int y = item.top(); y <= item.bottom(); ++y) {
+          if (image.pixel(x, y) == text) {
+            inked.push_back(x);
+            break;
+          }
+        }
+      }
+      ASSERT_FALSE(inked.empty());
+      EXPECT_LT(inked.back(), item.right() - 1) << "the text ends inside the item";
+      int widest_gap = 0;
+      for (std::size_t k = 1; k < inked.size(); ++k) {
+        widest_gap = std::max(widest_gap, inked[k] - inked[k - 1] - 1);
+      }
+      if (action->text().contains(QLatin1Char('\t'))) {
+        EXPECT_GE(widest_gap, least_gap) << "the caption and the shortcut stand apart";
+      }
+    }
   }
-  for (QAction* action : menu->actions()) {
-    EXPECT_EQ(menu->actionGeometry(action).width(), widest) << action->text().toStdString();
-  }
-  // The one-pixel frame on each side.
-  EXPECT_EQ(menu->sizeHint().width(), widest + 2);
 }
 
 TEST(FlatMenuWidth, AccessMarkTakesNoWidth) {
