@@ -23,7 +23,7 @@ QImage FromGrid(const std::array<std::string_view, Rows>& rows,
     const std::string_view row = rows[y];
     for (int x = 0; x < width && x < static_cast<int>(row.size()); ++x) {
       for (const PaletteEntry& entry : palette) {
-        if (entry.key == row[x]) {
+        if (entry.key == row[static_cast<std::size_t>(x)]) {
           image.setPixel(x, static_cast<int>(y), entry.colour);
           break;
         }

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"not_utf8", "speech-voice=\xB3\xF3\n"},
                       DamagedCase{"binary_noise", "\x89PNG\r\n\x1a\n"},
                       DamagedCase{"lone_cr_starts_a_bad_line", "speech=1\r7#t\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SettingsText, ReadsCommentsBlanksSpacesCrlfAndLoneCr) {
   const Settings::Parsed parsed = Settings::Parse(
@@ -56,7 +56,8 @@ TEST(SettingsText, FormatReadsBackToTheSameValues) {
   const std::map<QString, QString> values = {
       {"speech", "1"}, {"speech-voice", "Głos\nz łamaniem"}, {"speech-rate", "-3"}};
   const QByteArray text = Settings::Format(values);
-  const Settings::Parsed parsed = Settings::Parse(std::string_view(text.constData(), text.size()));
+  const Settings::Parsed parsed =
+      Settings::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   ASSERT_TRUE(parsed.ok) << parsed.problem.toStdString();
   EXPECT_EQ(parsed.values.at("speech-voice"), "Głos z łamaniem") << "a value stays one line";
   EXPECT_EQ(parsed.values.at("speech-rate"), "-3");

@@ -202,7 +202,7 @@ const ColourCase kColourCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ApplySkinColour, ::testing::ValuesIn(kColourCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ApplySkinTest, SystemColourComesFromThePalette) {
   Apply("[PC1]\nColor=clBtnFace\n[OP1]\nColor=clWindow\n");
@@ -296,7 +296,7 @@ const FlatCase kFlatCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ApplySkinFlat, ::testing::ValuesIn(kFlatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ApplySkinTest, FontsColoursAndMarginsLandOnTheirControls) {
   Apply(

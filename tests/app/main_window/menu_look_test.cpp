@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QColor(249, 248, 247)},
         LightenCase{"zero_percent_is_identity", QColor(10, 36, 106), 0, QColor(10, 36, 106)},
         LightenCase{"highlight_by_68", QColor(10, 36, 106), 68, QColor(177, 185, 207)}),
-    [](const ::testing::TestParamInfo<LightenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LightenCase>& row) { return std::string(row.param.name); });
 
 QPalette ClassicPalette() {
   QPalette palette;

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"warning", [](const QString& text) { ShowWarningBox(nullptr, text); }},
         BoxCase{"information", [](const QString& text) { ShowInformationBox(nullptr, text); }},
         BoxCase{"question", [](const QString& text) { AskYesNoBox(nullptr, text); }}),
-    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BoxCase>& row) { return std::string(row.param.name); });
 
 // The tooltip that the view shows for the row at `row`, drawn; nullptr when none shows.
 QLabel* ShowItemToolTip(QListWidget& list, int row) {

@@ -167,7 +167,7 @@ TEST_P(MainWindowSkins, WidgetsShowTheResolvedLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MainWindowSkins, ::testing::ValuesIn(kSkinCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tw::app

@@ -159,7 +159,7 @@ TEST_P(ZoomTest, OutlineScalesAndTextIsDrawnAtTheNewSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ZoomTest, ::testing::ValuesIn(kSkins),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class ViewKeysTest : public ZoomTest {
  protected:

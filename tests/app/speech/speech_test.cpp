@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Adres: www.mud.pl, 3.5 km."}},
         SentenceCase{"marks_without_a_word_are_not_handed_over", "Koniec. ... - !", {"Koniec."}},
         SentenceCase{"nothing_to_say_hands_nothing", " ... ", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The fixture game played with speech on, by keys, in the real main window.
 class SpokenPlayThrough : public ::testing::Test {

@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"[Projekt]", "Nazwa=<b>Gra</b>"},
                      {"<b>Gra</b>", kAuthorUnknown, "<nieznane>", kNone, kNone, kNone, kNone, "",
                       "03-01-01"}}),
-    [](const ::testing::TestParamInfo<GameInfoCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<GameInfoCase>& row) {
+      return std::string(row.param.name);
     });
 
 TEST(AutorWindow, SecondGameShowsItsOwnValues) {
