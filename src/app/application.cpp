@@ -112,8 +112,7 @@ Startup::Startup(const std::vector<std::string>& arguments,
   // ends the program by its own handler) is the only other one.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  // Decided before the main window's creation handler loads the game, because the load
-  // makes the game's directory current and a relative argument would then name another file.
+  // Whether the argument names a file as given, against the current directory.
   const bool exists_as_given = !arguments.empty() && platform::FileExists(arguments.front());
 
   m_fgra = std::make_unique<TFGra>(std::move(default_skin));

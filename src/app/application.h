@@ -39,7 +39,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // The four windows of a run, created in their order (FGra, FWelcome, FAutor, FAbout), then
 // the help window; the main window's creation handler run with the arguments, and the first
 // window chosen: the main window when the first argument names an existing file as given
-// (checked before the load moves the current directory) and that file loaded, the welcome
+// (checked in the folder that the program was started in) and that file loaded, the welcome
 // window otherwise. The program ends only when it is told to (the main window's close button
 // and menu item "Koniec", closing the main or the welcome window, the welcome window's exit
 // button): closing any other window never ends it. Needs a QApplication.

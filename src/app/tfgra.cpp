@@ -766,7 +766,9 @@ void TFGra::ReportAutosaveFailure(const std::string& message) {
 }
 
 std::string TFGra::ChooseGameFile() {
-  return QFile::encodeName(ChooseGameFileDialog(this)).toStdString();
+  return QFile::encodeName(
+             ChooseGameFileDialog(this, QFile::decodeName(m_game->GameFolder().c_str())))
+      .toStdString();
 }
 
 }  // namespace tw::app

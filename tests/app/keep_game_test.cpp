@@ -102,7 +102,6 @@ class KeepGameTest : public ::testing::Test {
   }
   engine::Game& Game() { return fgra->GameSession(); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   KeepGameFiles files;
   std::unique_ptr<Startup> startup;
   TFGra* fgra = nullptr;

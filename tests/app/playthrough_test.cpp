@@ -48,7 +48,6 @@ class PlayThroughTest : public ::testing::Test {
   QWidget* Page() const { return fgra->PC1->currentWidget(); }
   std::int32_t Score() const { return fgra->GameSession().Score(); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   ModalScript boxes;
   QTemporaryDir folder;
   QString game_path;

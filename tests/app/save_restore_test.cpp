@@ -63,7 +63,6 @@ class SaveRestoreTest : public ::testing::Test {
   QString Banner() const { return fgra->LM->isVisible() ? fgra->LM->text() : QString(); }
   bool SlotExists(Slot slot) { return std::filesystem::exists(Game().SaveSlotPath(slot)); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   QTemporaryDir folder;
   std::unique_ptr<Startup> startup;
   TFGra* fgra = nullptr;
