@@ -132,9 +132,12 @@ TEST_F(PlayThroughTest, PlayToTheEndReplayThenLeave) {
   EXPECT_EQ(fgra->GameSession().CurrentNode(), "Koniec") << "the game stays loaded";
   EXPECT_EQ(quits, 0);
 
-  // The welcome window's open command loads the chosen game and shows the main window.
+  // The welcome window's open command loads the chosen game and shows the main window. Its
+  // dialog starts in the game's folder, which is not the process's current directory.
+  ASSERT_NE(QDir::current(), folder.path());
   boxes.on_dialog = [this](QDialog& dialog) {
     if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      EXPECT_EQ(files->directory(), QDir(folder.path()));
       files->selectFile(game_path);
     }
   };
