@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "engine/game_fixture.h"
 #include "engine/texts.h"
@@ -28,13 +29,23 @@ class InFolder {
   fs::path m_before;
 };
 
+// The lines of a game script written with "\n" after each.
+std::vector<std::string> Lines(std::string_view script) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < script.size(); start = end + 1) {
+    end = script.find('\n', start);
+    lines.emplace_back(script.substr(start, end - start));
+  }
+  return lines;
+}
+
 // The tower writes its picture in other letter case than its file has; its item hands out a
 // key with an icon. Every file it names lies beside it in games/tower/.
-const std::vector<std::string> kTower = {
-    "[Projekt]", "Nazwa=Tower", "Skin=look.ski", "MIDI=tune.mid",  "Max=5",        "[Start]",
-    "Typ=S",     "OC=1",        "O_0=Hall",      "Rys=HALL.JPG",   "Snd=bell.wav", "s1e=1",
-    "s1a=Key",   "p1=5",        "[Key]",         "Typ=I",          "NP=Key",       "OC=1",
-    "O_0=A key", "Rys=key.jpg", "[@Items]",      "Key=key.ico%Old"};
+constexpr std::string_view kTower =
+    "[Projekt]\nNazwa=Tower\nSkin=look.ski\nMIDI=tune.mid\nMax=5\n"
+    "[Start]\nTyp=S\nOC=1\nO_0=Hall\nRys=HALL.JPG\nSnd=bell.wav\ns1e=1\ns1a=Key\np1=5\n"
+    "[Key]\nTyp=I\nNP=Key\nOC=1\nO_0=A key\nRys=key.jpg\n"
+    "[@Items]\nKey=key.ico%Old\n";
 
 class GameFolderTest : public GameFixture {
  protected:
@@ -47,7 +58,7 @@ class GameFolderTest : public GameFixture {
     for (const char* name :
          {"tune.mid", "hall.jpg", "bell.wav", "key.jpg", "key.ico", "Readme.txt"})
       WriteFile(std::string("games/tower/") + name, "x");
-    WriteGame("games/tower/wieza.mud", kTower);
+    WriteGame("games/tower/wieza.mud", Lines(kTower));
     WriteFile("elsewhere/cellar/dark.jpg", "x");
     WriteGame("elsewhere/cellar/piwnica.mud",
               {"[Projekt]", "Nazwa=Cellar", "[Start]", "Typ=E", "Rys=dark.jpg"});
