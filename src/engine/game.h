@@ -37,11 +37,11 @@ class Game {
   Game(Stage& stage, std::vector<std::uint8_t> default_skin, GameScriptReader read_script);
 
   // Loads the game at `path` (found as FindGameFile finds it) and shows its Start: the game's
-  // skin, caption, music and readme, found in the game's folder, then the first node. Every caller
-  // passes the game path. The file is read, deciphered and parsed first: when that fails (it
-  // throws), nothing of the running session has changed. A file found nowhere only empties the
-  // inventory. A music file that fails is reported through the stage and the load goes on. A new
-  // play-through starts: Undo forgets the moves before it.
+  // skin, caption, music and readme, then the first node. Every caller passes the game path.
+  // The file is read, deciphered and parsed first: when that fails (it throws), nothing of the
+  // running session has changed. A file found nowhere only empties the inventory. A music
+  // file that fails is reported through the stage and the load goes on. A new play-through
+  // starts: Undo forgets the moves before it.
   void Load(const std::string& path);
   // Shows node `name`; a name that names no node changes nothing. A picture, animation or
   // sound that fails is reported through the stage and the node is still shown whole.
@@ -298,7 +298,7 @@ class Game {
   // The game path as given, and the file it named then (itself when absolute).
   std::string m_game_path;
   std::string m_game_path_absolute;
-  std::string m_game_folder;
+  std::string m_game_folder;  // GameFolder()
   // The names of the nodes of this play-through, and the ones of the scene.
   NodeNames m_names;
   NodeNames::Id m_current_node = NodeNames::kNone;
