@@ -76,7 +76,7 @@ struct ClickTime {
 
 // Clicks `button` and runs the event loop until the window has painted the result; returns
 // the time from the click to the end of that paint.
-ClickTime TimeClick(TimedWindow& window, ImageButton* button) {
+ClickTime TimeButtonPress(TimedWindow& window, ImageButton* button) {
   QCoreApplication::processEvents();  // nothing older is counted
   window.painted = false;
   QElapsedTimer timer;
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string from = window.GameSession().CurrentNode();
-    const ClickTime time = TimeClick(window, buttons[route() % buttons.size()]);
+    const ClickTime time = TimeButtonPress(window, buttons[route() % buttons.size()]);
     if (time.wall_ms < 0) {
       ++timeouts;
     } else {
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
   std::map<std::string, Times> by_node;
   const int cycles = std::max(1, clicks / 4);
   for (int i = 0; i < cycles * 4; ++i) {
-    const ClickTime time = TimeClick(window, window.Button(tw::skin::Control::Choice1));
+    const ClickTime time = TimeButtonPress(window, window.Button(tw::skin::Control::Choice1));
     if (time.wall_ms < 0) {
       ++timeouts;
       continue;
