@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/image_button.h"
-#include "app/player_aids.h"
-#include "app/tfgra.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/player_aids.h"
+#include "app/widgets/image_button.h"
 #include "engine/game.h"
 #include "formats/cipher.h"
 
@@ -94,18 +94,18 @@ std::string Words(std::size_t length) {
   return text;
 }
 
-std::unique_ptr<tw::app::TFGra> WindowWith(const std::string& game) {
-  auto window = std::make_unique<tw::app::TFGra>(std::vector<std::uint8_t>{});
+std::unique_ptr<tw::app::MainWindow> WindowWith(const std::string& game) {
+  auto window = std::make_unique<tw::app::MainWindow>(std::vector<std::uint8_t>{});
   window->OnQuit = [] {};
-  window->FormCreate({game});
+  window->LoadGame(game);
   window->show();
   QApplication::processEvents();
   return window;
 }
 
-void MovesBetweenTwoNodes(tw::app::TFGra& window) {
+void MovesBetweenTwoNodes(tw::app::MainWindow& window) {
   for (int i = 0; i < kMoves; ++i) {
-    window.b1->click();
+    window.Button(tw::skin::Control::Choice1)->click();
     QApplication::processEvents();
   }
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tfgra.h"
+#include "app/main_window/main_window.h"
 #include "engine/game.h"
 #include "item_chain_game.h"
 
@@ -31,9 +31,9 @@ QApplication& App() {
   return app;
 }
 
-std::unique_ptr<tw::app::TFGra> ShownWindow() {
+std::unique_ptr<tw::app::MainWindow> ShownWindow() {
   App();
-  auto window = std::make_unique<tw::app::TFGra>(std::vector<std::uint8_t>{});
+  auto window = std::make_unique<tw::app::MainWindow>(std::vector<std::uint8_t>{});
   window->show();
   QApplication::processEvents();
   return window;
@@ -57,7 +57,7 @@ void ShowNodeText(benchmark::State& state, bool words) {
   for (auto _ : state) {
     window->SetText({});
     window->SetText(lines);
-    window->Op1->repaint();  // lays out what the box shows and paints it
+    window->NodeText()->repaint();  // lays out what the box shows and paints it
     QApplication::processEvents();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0)));
@@ -103,7 +103,7 @@ void BM_LongItemName(benchmark::State& state) {
   for (auto _ : state) {
     window->ClearInventory();
     window->AddInventoryEntry(line, "", "");
-    window->LP->repaint();
+    window->InventoryList()->repaint();
     QApplication::processEvents();
   }
 }
@@ -121,15 +121,13 @@ void BM_LoadItemChainInWindow(benchmark::State& state) {
   const std::string folder = ::mkdtemp(pattern);
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   const std::string path = bench::WriteItemChainGame(folder, items);
-  const std::string before = std::filesystem::current_path();
   auto window = ShownWindow();
   for (auto _ : state) {
     window->GameSession().Load(path);
     QApplication::processEvents();
   }
-  if (window->LP->count() != items)
+  if (window->InventoryList()->count() != items)
     state.SkipWithError("not every item was handed out");
-  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadItemChainInWindow)
@@ -147,9 +145,9 @@ double ThreadCpuMilliseconds() {
 
 // Runs the events until the inventory list has laid out its last row: the list lays out a
 // long inventory in slices between events.
-void LayOutEveryRow(const tw::app::TFGra& window) {
-  const QListWidgetItem* last = window.LP->item(window.LP->count() - 1);
-  while (last != nullptr && window.LP->visualItemRect(last).isEmpty())
+void LayOutEveryRow(const tw::app::MainWindow& window) {
+  const QListWidgetItem* last = window.InventoryList()->item(window.InventoryList()->count() - 1);
+  while (last != nullptr && window.InventoryList()->visualItemRect(last).isEmpty())
     QApplication::processEvents();
 }
 
@@ -165,7 +163,6 @@ void BM_RestoreItemChainInWindow(benchmark::State& state) {
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
   const std::string path = bench::WriteItemChainGame(folder, items);
-  const std::string before = std::filesystem::current_path();
   auto window = ShownWindow();
   window->GameSession().Load(path);
   QApplication::processEvents();
@@ -182,9 +179,8 @@ void BM_RestoreItemChainInWindow(benchmark::State& state) {
   }
   state.counters["layout_cpu_ms"] =
       benchmark::Counter(layout_milliseconds / static_cast<double>(state.iterations()));
-  if (window->LP->count() != items)
+  if (window->InventoryList()->count() != items)
     state.SkipWithError("the save was not restored");
-  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RestoreItemChainInWindow)
@@ -201,7 +197,7 @@ void BM_InventoryEntries(benchmark::State& state) {
     window->ClearInventory();
     for (int i = 0; i < items; ++i)
       window->AddInventoryEntry("Item" + std::to_string(i), "", "");
-    window->LP->repaint();
+    window->InventoryList()->repaint();
     QApplication::processEvents();
     LayOutEveryRow(*window);
   }

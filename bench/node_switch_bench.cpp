@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
-#include "app/image_button.h"
-#include "app/tfgra.h"
+#include "app/core/dialogs.h"
+#include "app/main_window/main_window.h"
+#include "app/widgets/image_button.h"
 #include "bench_process.h"
 #include "engine/game.h"
 #include "formats/cipher.h"
@@ -39,21 +39,21 @@
 namespace {
 
 using tw::app::ImageButton;
-using tw::app::TFGra;
+using tw::app::MainWindow;
 using tw::bench::Percentile;
 
 constexpr double kGoalMs = 16.0;
 constexpr int kFrameTimeoutMs = 500;
 
 // The main window, noting when a repaint has reached the backing store and the screen.
-class TimedWindow : public TFGra {
+class TimedWindow : public MainWindow {
  public:
-  using TFGra::TFGra;
+  using MainWindow::MainWindow;
   bool painted = false;
 
  protected:
   bool event(QEvent* e) override {
-    const bool result = TFGra::event(e);
+    const bool result = MainWindow::event(e);
     if (e->type() == QEvent::UpdateRequest) {
       painted = true;
     }
@@ -76,7 +76,7 @@ struct ClickTime {
 
 // Clicks `button` and runs the event loop until the window has painted the result; returns
 // the time from the click to the end of that paint.
-ClickTime TimeClick(TimedWindow& window, ImageButton* button) {
+ClickTime TimeButtonPress(TimedWindow& window, ImageButton* button) {
   QCoreApplication::processEvents();  // nothing older is counted
   window.painted = false;
   QElapsedTimer timer;
@@ -103,11 +103,15 @@ struct Times {
   }
 };
 
-std::vector<ImageButton*> VisibleButtons(TFGra& window) {
+std::vector<ImageButton*> VisibleButtons(MainWindow& window) {
   std::vector<ImageButton*> found;
-  for (ImageButton* b : {window.b1, window.b2, window.b3, window.b4, window.BG, window.BD,
-                         window.BL, window.BP, window.BItem}) {
-    if (b->isVisible() && window.PC1->currentWidget()->isAncestorOf(b)) {
+  for (ImageButton* b :
+       {window.Button(tw::skin::Control::Choice1), window.Button(tw::skin::Control::Choice2),
+        window.Button(tw::skin::Control::Choice3), window.Button(tw::skin::Control::Choice4),
+        window.Button(tw::skin::Control::Up), window.Button(tw::skin::Control::Down),
+        window.Button(tw::skin::Control::Left), window.Button(tw::skin::Control::Right),
+        window.Button(tw::skin::Control::ItemButton)}) {
+    if (b->isVisible() && window.ActionPanel()->currentWidget()->isAncestorOf(b)) {
       found.push_back(b);
     }
   }
@@ -184,7 +188,7 @@ int main(int argc, char** argv) {
   const auto skin = tw::DefaultSkinArchive();
   TimedWindow window(std::vector<std::uint8_t>(skin.begin(), skin.end()));
   window.OnQuit = [] {};
-  if (!window.FormCreate({demo})) {
+  if (!window.LoadGame(demo)) {
     std::fprintf(stderr, "cannot load %s\n", demo.c_str());
     return 1;
   }
@@ -207,7 +211,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string from = window.GameSession().CurrentNode();
-    const ClickTime time = TimeClick(window, buttons[route() % buttons.size()]);
+    const ClickTime time = TimeButtonPress(window, buttons[route() % buttons.size()]);
     if (time.wall_ms < 0) {
       ++timeouts;
     } else {
@@ -239,7 +243,7 @@ int main(int argc, char** argv) {
   std::map<std::string, Times> by_node;
   const int cycles = std::max(1, clicks / 4);
   for (int i = 0; i < cycles * 4; ++i) {
-    const ClickTime time = TimeClick(window, window.b1);
+    const ClickTime time = TimeButtonPress(window, window.Button(tw::skin::Control::Choice1));
     if (time.wall_ms < 0) {
       ++timeouts;
       continue;

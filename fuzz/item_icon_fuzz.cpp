@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/item_icon.h"
-#include "app/tfgra.h"
+#include "app/main_window/item_icon.h"
+#include "app/main_window/main_window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/settings.h"
+#include "app/core/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const QByteArray written = tw::app::Settings::Format(parsed.values);
-  const tw::app::Settings::Parsed again =
-      tw::app::Settings::Parse(std::string_view(written.constData(), written.size()));
+  const tw::app::Settings::Parsed again = tw::app::Settings::Parse(
+      std::string_view(written.constData(), static_cast<std::size_t>(written.size())));
   if (!again.ok || again.values != parsed.values)
     std::abort();
   return 0;

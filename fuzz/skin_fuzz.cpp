@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "app/tfgra.h"
+#include "app/main_window/main_window.h"
 #include "base/error.h"
 #include "formats/ini_file.h"
 #include "formats/lines.h"
@@ -26,10 +26,10 @@ void Require(bool condition) {
     std::abort();
 }
 
-tw::app::TFGra& Window() {
-  static tw::app::TFGra* window = [] {
+tw::app::MainWindow& Window() {
+  static tw::app::MainWindow* window = [] {
     const auto skin = tw::DefaultSkinArchive();
-    return new tw::app::TFGra(std::vector<std::uint8_t>(skin.begin(), skin.end()));
+    return new tw::app::MainWindow(std::vector<std::uint8_t>(skin.begin(), skin.end()));
   }();
   return *window;
 }

@@ -244,12 +244,12 @@ QRect GifAnimation::Draw(const Frame& frame) {
   const QRect area = ClippedRect(frame);
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto* out = reinterpret_cast<QRgb*>(m_canvas.scanLine(y));
-    const std::uint8_t* in =
-        frame.pixels.data() + static_cast<std::size_t>(y - frame.rect.top()) * frame.rect.width();
+    const std::uint8_t* in = frame.pixels.data() + static_cast<std::size_t>(y - frame.rect.top()) *
+                                                       static_cast<std::size_t>(frame.rect.width());
     for (int x = area.left(); x <= area.right(); ++x) {
       const int index = in[x - frame.rect.left()];
       if (index != frame.transparent)
-        out[x] = frame.palette[index];
+        out[x] = frame.palette[static_cast<std::size_t>(index)];
     }
   }
   return area;
@@ -278,7 +278,7 @@ QRect GifAnimation::Dispose(const Frame& frame) {
 }
 
 QRect GifAnimation::Enter(int index) {
-  const Frame& frame = m_frames[index];
+  const Frame& frame = m_frames[static_cast<std::size_t>(index)];
   m_index = index;
   if (frame.disposal == DISPOSE_PREVIOUS) {
     m_saved = m_canvas.copy(ClippedRect(frame));
@@ -296,7 +296,7 @@ QRect GifAnimation::Advance() {
     Rewind();
     return m_canvas.rect();
   }
-  const QRect disposed = Dispose(m_frames[m_index]);
+  const QRect disposed = Dispose(m_frames[static_cast<std::size_t>(m_index)]);
   return disposed | Enter(next);
 }
 

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRgb>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,7 +32,7 @@ class GifAnimation {
   // The frame the canvas shows, -1 when there are no frames.
   int FrameIndex() const { return m_index; }
   // Delay of frame `index` in milliseconds.
-  int DelayMs(int index) const { return m_frames.at(index).delay_ms; }
+  int DelayMs(int index) const { return m_frames.at(static_cast<std::size_t>(index)).delay_ms; }
   // The logical screen as it looks while the current frame is shown (ARGB32; transparent
   // where nothing is drawn).
   const QImage& Canvas() const { return m_canvas; }

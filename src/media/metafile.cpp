@@ -57,12 +57,12 @@ void LoadAllWmfFonts(wmfAPI* api) {
   auto* font_data = static_cast<wmfFontData*>(api->font_data);
   auto* fontmap = static_cast<wmfFontmapData*>(font_data->user_data);
   for (const wmfFontMap* entry = fontmap->wmf; entry->name != nullptr; ++entry) {
-    for (const U16 weight : {400, 700}) {
-      for (const U8 italic : {0, 1}) {
+    for (const int weight : {400, 700}) {
+      for (const int italic : {0, 1}) {
         wmfFont font{};
         font.lfFaceName = entry->name;
-        font.lfWeight = weight;
-        font.lfItalic = italic;
+        font.lfWeight = static_cast<U16>(weight);
+        font.lfItalic = static_cast<U8>(italic);
         font_data->map(api, &font);
         wmf_free(api, font.user_data);
         // A missing font file fails only the metafiles that would draw text with it.

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/speech_engine.h"
+#include "app/speech/speech_engine.h"
 
 namespace tw::app::test {
 

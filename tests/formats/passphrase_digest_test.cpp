@@ -213,8 +213,8 @@ TEST(PassphraseDigest, LetterCaseChangesTheKey) {
 
 // ---- The pieces -----------------------------------------------------------------------------
 
-TEST(MixPassPiece, SeventhStepShiftsD) {
-  // With only d set, a faulty "c ^= c >> 15" in step 7 gives a different result.
+TEST(MixPassPiece, SeventhShiftOfTheMixUsesD) {
+  // With only d set, a faulty "c ^= c >> 15" in the mix's seventh line gives a different result.
   u32 a = 0, b = 0, c = 0, d = 0x80000001u;
   MixPass(a, b, c, d);
   u32 ra = 0, rb = 0, rc = 0, rd = 0x80000001u;

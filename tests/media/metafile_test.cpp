@@ -257,7 +257,7 @@ TEST_P(WmfCheckTest, AcceptsOnlySoundRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WmfCheckTest, testing::ValuesIn(WmfCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A record whose size runs past the largest one the header announces, and a header whose
 // largest record is longer than the file.
@@ -438,7 +438,7 @@ TEST_P(EmfCheckTest, AcceptsOnlySoundRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EmfCheckTest, testing::ValuesIn(EmfCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The sandbox.
 

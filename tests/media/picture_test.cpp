@@ -82,7 +82,7 @@ TEST_P(PictureFormatTest, DecodesAtNaturalSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PictureFormatTest, testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ErrorCase {
   const char* name;
@@ -111,7 +111,7 @@ TEST_P(PictureErrorTest, ReportsTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PictureErrorTest, testing::ValuesIn(kErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Contents in the wrong format are the decoder's error, not a crash.
 TEST(PictureDecodeTest, WrongContentsForEachFormat) {

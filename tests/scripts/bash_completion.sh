@@ -53,7 +53,7 @@ check() {  # check FILE "WORDS" "OFFERED" "NOT OFFERED"
 }
 
 tool_completion="$root/tools/talewright-tool/talewright-tool.bash"
-player_completion="$root/src/app/talewright.bash"
+player_completion="$root/src/app/program/talewright.bash"
 
 # The commands are exactly those of --help, and each command offers the options of its usage.
 "$tool" --help >"$work/help"

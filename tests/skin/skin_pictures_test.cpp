@@ -54,7 +54,7 @@ TEST_P(SkinDecode, AcceptsOnlyItsOwnFormatWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SkinDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SkinDecode, EmptyAndZeroFilledBytesFail) {
   EXPECT_TRUE(DecodeSkinJpeg({}).isNull());

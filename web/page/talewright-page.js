@@ -673,7 +673,8 @@
     showReadme(path) {
       let text = '';
       try {
-        text = new TextDecoder('windows-1250').decode(page.engine.FS.readFile(folderName(path)));
+        text = new TextDecoder('windows-1250').decode(
+          page.engine.FS.readFile(page.game.folder + folderName(path)));
       } catch (failure) {
         return;
       }
