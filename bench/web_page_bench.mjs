@@ -60,31 +60,56 @@ const server = await serve(site);
 const browser = await launchChromium(work);
 const base = `http://127.0.0.1:${server.address().port}/`;
 try {
-  // The time since navigation at the animation frame in which `painted` first holds.
+  // The time since navigation at the first animation frame in which `painted` holds, taken in
+  // the page itself (a check in every frame from the document's start, put there through the
+  // browser's debugging protocol, which the page's policy does not stop), and the page's own
+  // marks (name -> time since navigation).
   const paintTime = async (url, painted) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    await page.evaluateOnNewDocument(painted);
     await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const handle = await page.waitForFunction(painted, { polling: 'raf', timeout: 60000 });
+    const handle = await page.waitForFunction(() => window.twPainted, { timeout: 60000 });
     const time = await handle.jsonValue();
+    const marks = await page.evaluate(() => Object.fromEntries(
+      performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime])));
     await context.close();
-    return time;
+    return { time, marks };
   };
   const game = [];
   const plain = [];
+  const marks = new Map();
   for (let round = 0; round < rounds; ++round) {
-    plain.push(await paintTime(`${base}bare.html`, () => {
-      const skin = document.getElementById('skin');
-      return skin && skin.complete && skin.naturalWidth > 0 && performance.now();
-    }));
-    game.push(await paintTime(base, () => {
-      const still = document.querySelector('.tw-still');
-      return still && still.dataset.shown &&
-        document.querySelector('[data-control="NodeText"] .tw-line') && performance.now();
-    }));
+    plain.push((await paintTime(`${base}bare.html`, () => {
+      const check = () => {
+        const skin = document.getElementById('skin');
+        if (skin && skin.complete && skin.naturalWidth > 0)
+          window.twPainted = performance.now();
+        else
+          requestAnimationFrame(check);
+      };
+      requestAnimationFrame(check);
+    })).time);
+    const shown = await paintTime(base, () => {
+      const check = () => {
+        const still = document.querySelector('.tw-still');
+        if (still && still.dataset.shown && document.querySelector('[data-control="NodeText"] .tw-line'))
+          window.twPainted = performance.now();
+        else
+          requestAnimationFrame(check);
+      };
+      requestAnimationFrame(check);
+    });
+    game.push(shown.time);
+    for (const [name, time] of Object.entries(shown.marks))
+      marks.set(name, [...(marks.get(name) || []), time]);
   }
   console.log(`first paint: page ${median(game).toFixed(1)} ms, bare page ${median(plain).toFixed(1)} ms ` +
               `(medians of ${rounds}); ratio ${(median(game) / median(plain)).toFixed(2)} (goal: at most 2)`);
+  // Where the page's first paint goes: its marks, in the order they come.
+  const order = [...marks].map(([name, times]) => [name, median(times)]).sort((a, b) => a[1] - b[1]);
+  console.log(`first paint, the page's marks (medians, ms since navigation): ${
+    order.map(([name, time]) => `${name.replace(/^tw-/, '')} ${time.toFixed(1)}`).join(', ')}`);
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

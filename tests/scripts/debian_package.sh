@@ -149,7 +149,7 @@ if grep -qx usr/share/talewright/web/talewright-engine.js "$work/files"; then
   (cd "$work" && "$unpacked/usr/games/talewright-tool" export-web \
     "$unpacked/usr/share/talewright/demo/demo.mud" "$work/demo-web" >/dev/null 2>"$work/web.log") ||
     fail "the unpacked tool does not export the demo for the web: $(cat "$work/web.log")"
-  for file in "${web_files[@]}"; do
+  for file in "${web_files[@]:1}"; do  # index.html gets the game's preload links
     cmp -s "$unpacked/usr/share/talewright/web/$file" "$work/demo-web/$file" ||
       fail "the unpacked tool's web export has another $file"
   done

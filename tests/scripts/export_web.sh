@@ -27,6 +27,7 @@ for file in index.html talewright-page.js talewright-page.css talewright-engine.
   talewright-engine.wasm; do
   echo "stand-in $file" > "$engine/$file"
 done
+printf '<head>\n<!-- preloads -->\n</head>\n' > "$engine/index.html"
 
 # json FILE EXPRESSION: the Python expression's value over the JSON file's contents `g`.
 json() {
@@ -88,6 +89,18 @@ FONTCONFIG_FILE=$work/own-fonts/fonts.conf "$tool" export-web "$root/demo/demo.m
 if [ "$(json own-fonts-web/game.json 'g["fonts"]')" != "[]" ] || [ -e own-fonts-web/fonts ]; then
   fail "a font of unknown licence is shipped"
 fi
+
+# The page's HTML fetches ahead what the first place shows: the script, the skin's background
+# and outline, and the first place's picture (marked first in game.json).
+first=$(json demo-web/game.json '[f["url"] for f in g["files"] if f.get("first")]')
+[ "$first" = "['$(json demo-web/game.json '[f["url"] for f in g["files"] if f["fs"] == "media/wies.jpg"][0]')']" ] ||
+  fail "the first place's picture is not marked first: $first"
+for preload in "game/script.gz\" as=\"fetch\" crossorigin" "skin/background.jpg\" as=\"image\"" \
+  "skin/mask.png\" as=\"image\" crossorigin" "${first:2:-2}\" as=\"image\""; do
+  grep -qF "<link rel=\"preload\" href=\"$preload>" demo-web/index.html ||
+    fail "index.html does not preload $preload: $(cat demo-web/index.html)"
+done
+grep -q 'preloads' demo-web/index.html && fail "the preloads marker is left in index.html"
 
 # Exported again over itself: replaced whole.
 echo stale > demo-web/media/stale.txt

@@ -39,7 +39,12 @@ for file in "${pages[@]}"; do
 done
 "$prefix/bin/talewright-tool" export-web "$root/demo/demo.mud" "$work/installed-web" >/dev/null 2>&1 ||
   fail "the installed tool does not export without --engine"
-for file in "${pages[@]}"; do
+# The export's page is the installed one; its HTML has the game's preload links in place of
+# the marker.
+for file in "${pages[@]:1}"; do
   cmp -s "$web_build/$file" "$work/installed-web/$file" || fail "the installed tool's export has another $file"
 done
+grep -v '^<link rel="preload" href="\(game\|skin\|media\|fonts\)/' "$work/installed-web/index.html" |
+  diff -q - <(grep -v '^<!-- preloads -->$' "$web_build/index.html") >/dev/null ||
+  fail "the installed tool's export has another index.html"
 finish "the web engine installed with the tool, and found by it; a tool without it says so"

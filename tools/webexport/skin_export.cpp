@@ -68,17 +68,21 @@ class LayoutWriter {
 
   // A picture: its file (the same bytes one file), or the built-in picture's name.
   std::string Picture(const skin::Picture& picture, const std::string& name) {
+    m_last_file.clear();
     if (picture.Empty())
       return "null";
     std::string json = "{\"width\":" + std::to_string(picture.width) +
                        ",\"height\":" + std::to_string(picture.height);
     if (!picture.jpeg.empty()) {
-      json += ",\"file\":" + JsonString(FileFor(picture.jpeg, name + ".jpg"));
+      m_last_file = FileFor(picture.jpeg, name + ".jpg");
+      json += ",\"file\":" + JsonString(m_last_file);
     } else {
       json += ",\"builtin\":" + JsonString(picture.builtin);
       const std::span<const std::uint8_t> drawn = BuiltinPicturePng(picture.builtin);
-      if (!drawn.empty())
-        json += ",\"file\":" + JsonString(FileFor({drawn.begin(), drawn.end()}, name + ".png"));
+      if (!drawn.empty()) {
+        m_last_file = FileFor({drawn.begin(), drawn.end()}, name + ".png");
+        json += ",\"file\":" + JsonString(m_last_file);
+      }
     }
     if (picture.bottom_left_colour_transparent)
       json += ",\"cornerTransparent\":true";
@@ -133,9 +137,11 @@ class LayoutWriter {
     if (layout.shaped && layout.shape.width > 0 && layout.shape.height > 0) {
       const std::string mask = m_folder + "mask.png";
       m_out.files.emplace(mask, EncodeShapeMask(layout.shape));
+      m_out.mask = mask;
       json += ",\"mask\":" + JsonString(mask);
     }
     json += ",\"background\":" + Picture(layout.background, "background");
+    m_out.background = m_last_file;
     // The icon of an item that has none, or whose icon cannot be shown.
     const std::span<const std::uint8_t> placeholder = BuiltinPicturePng("ITEM");
     if (!placeholder.empty()) {
@@ -153,6 +159,7 @@ class LayoutWriter {
  private:
   ExportedSkin& m_out;
   std::string m_folder;
+  std::string m_last_file;  // the file of the picture that Picture wrote last, or ""
 };
 
 }  // namespace

@@ -13,7 +13,9 @@ namespace tw::webexport {
 struct ExportedSkin {
   std::string layout_json;
   std::map<std::string, std::vector<std::uint8_t>> files;  // export names under `folder`
-  std::string note;  // why the skin archive could not be read, for the author; else ""
+  std::string background;  // the export name of the window's background picture, or ""
+  std::string mask;        // the export name of the window's outline, or ""
+  std::string note;        // why the skin archive could not be read, for the author; else ""
   std::vector<std::string> font_families;  // the families the controls' texts are drawn in,
                                            // Latin-1 as the skin gives them, each once
 };

@@ -113,10 +113,10 @@ class Exporter {
     // What the player refuses as no game, the export refuses too.
     if (game.FindSection(keys::kHeader) == nullptr && game.FindSection(keys::kStartNode) == nullptr)
       throw formats::CipherError();
-    for (const char* name : kPageFiles) {
-      m_folder.Write(name, ReadPageFile(name));
-    }
     m_folder.Write("game/script.gz", Gzip(script.plain));
+    // The picture of the place that a game opens at, which the page fetches ahead.
+    if (const auto* picture = game.FindEntry(keys::kStartNode, keys::kPicture))
+      m_start_picture = picture->value;
 
     std::string files;
     std::vector<std::uint8_t> skin_archive;
@@ -151,6 +151,12 @@ class Exporter {
                        ",\n \"layout\":" + skin.layout_json + ",\n \"fonts\":" + fonts.json +
                        ",\n \"files\":[\n  " + files + "]}\n";
     m_folder.Write(kGameJson, json);
+    for (const char* name : kPageFiles) {
+      std::vector<std::uint8_t> bytes = ReadPageFile(name);
+      if (std::string_view(name) == "index.html")
+        bytes = WithPreloads(bytes, skin);
+      m_folder.Write(name, bytes);
+    }
     return std::move(m_findings);
   }
 
@@ -163,6 +169,37 @@ class Exporter {
                   "holds it with --engine");
     }
     return platform::ReadWholeFile(path, engine::kMaxGameFileBytes);
+  }
+
+  // The page's HTML with preload links, in place of its preloads marker, for what the first
+  // place shows that the page would otherwise ask for only once its script runs: the skin's
+  // background and outline, the first place's picture and the script. (Not the fonts: a
+  // large font fetched and read beside the engine slows the engine's start more than it
+  // saves.) A page without the marker is left as it is.
+  std::vector<std::uint8_t> WithPreloads(const std::vector<std::uint8_t>& html,
+                                         const ExportedSkin& skin) const {
+    static constexpr std::string_view kMarker = "<!-- preloads -->";
+    std::string text(html.begin(), html.end());
+    const std::size_t at = text.find(kMarker);
+    if (at == std::string::npos)
+      return html;
+    // Each as the page asks for it: CSS masks and fonts, and fetch(), in CORS mode.
+    std::string links = Preload("game/script.gz", "fetch", true);
+    for (const std::string& name : {skin.background, m_start_url}) {
+      if (!name.empty())
+        links += Preload(name, "image", false);
+    }
+    if (!skin.mask.empty())
+      links += Preload(skin.mask, "image", true);
+    links.pop_back();  // the marker's own line end follows
+    text.replace(at, kMarker.size(), links);
+    return {text.begin(), text.end()};
+  }
+
+  // One preload link; the names are the export's own (letters, digits, "/", ".", "-", "_").
+  static std::string Preload(const std::string& name, std::string_view kind, bool cors) {
+    return "<link rel=\"preload\" href=\"" + name + "\" as=\"" + std::string(kind) + "\"" +
+           (cors ? " crossorigin" : "") + ">\n";
   }
 
   void Report(std::optional<std::size_t> line, std::string message) {
@@ -198,6 +235,10 @@ class Exporter {
                                SafeStem(Stem(lookup.found->relative)) + "." + browser.extension;
       m_folder.Write(name, browser.bytes);
       entry += ",\"url\":" + JsonString(name);
+      if (medium.role == MediaRole::kPicture && medium.written == m_start_picture) {
+        entry += ",\"first\":true";
+        m_start_url = name;
+      }
       if (browser.music) {
         entry += ",\"loopFrames\":" + std::to_string(browser.music->loop_frames) +
                  ",\"rate\":" + std::to_string(browser.music->rate);
@@ -218,6 +259,8 @@ class Exporter {
   Converters m_converters{m_metafiles, m_options.sound_font, m_options.limits};
   std::vector<tool::Finding> m_findings;
   std::optional<std::size_t> m_skin_line;
+  std::string m_start_picture;  // as the first place names it, Windows-1250
+  std::string m_start_url;      // its file in the export
   int m_count = 0;
 };
 

@@ -42,6 +42,11 @@
   const DATABASE = 'talewright';
   const STORE = 'kept-files';
   const SAFE_FILE = /^[A-Za-z0-9._-]+(\/[A-Za-z0-9._-]+)*$/;
+  // Where every export puts the game's script.
+  const SCRIPT = 'game/script.gz';
+  // The desktop window's own font, for the texts that no skin gives one (the stylesheet's
+  // fallback names it too).
+  const WINDOW_FONT = 'Tahoma';
 
   const page = {
     game: null,        // game.json
@@ -49,6 +54,8 @@
     controls: new Map(),  // control name -> element
     pages: new Map(),     // action page name -> element
     media: new Map(),     // role -> (name in the game's folder -> file entry)
+    pictures: new Map(),  // url -> picture fetched ahead
+    fonts: new Map(),     // family -> our name for the font shipped for it
     actionPage: 'Blank',
     readmeEnabled: false,
     running: false,       // a command runs (maybe waiting in a dialog)
@@ -207,7 +214,7 @@
     if (cssColour(control.fontColour))
       node.style.color = control.fontColour;
     if (typeof control.fontFamily === 'string')
-      node.style.fontFamily = `"${control.fontFamily.replace(/["\\]/g, '\\$&')}", Tahoma, sans-serif`;
+      node.style.fontFamily = fontStack(control.fontFamily);
     if (control.fontSize && control.fontSize.pixels > 0)
       node.style.fontSize = `${control.fontSize.pixels}px`;
     if (node.tagName === 'BUTTON')
@@ -253,6 +260,7 @@
 
   function buildWindow(layout) {
     const root = element('main', { id: 'tw-window', class: 'tw-window', 'aria-label': 'Gra' });
+    root.style.fontFamily = fontStack(WINDOW_FONT);
     root.style.width = `${layout.width}px`;
     root.style.height = `${layout.height}px`;
     if (layout.shaped && fileUrl(layout.mask)) {
@@ -471,6 +479,31 @@
 
   // --- The stage: what the engine calls ------------------------------------------------------
 
+  // Draws a still picture: centred at its own size, cut off equally on all sides when larger;
+  // one frame, also of a GIF.
+  function drawStill(picture, url) {
+    const canvas = page.still;
+    const context = canvas.getContext('2d');
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    context.drawImage(picture, Math.floor((canvas.width - picture.naturalWidth) / 2),
+                      Math.floor((canvas.height - picture.naturalHeight) / 2));
+    canvas.dataset.shown = url;
+    if (!performance.getEntriesByName('tw-first-picture').length)
+      performance.mark('tw-first-picture');
+  }
+
+  // Fetches and decodes the pictures of the place the game opens at, while the engine starts.
+  function preparePictures() {
+    for (const entry of page.game.files) {
+      if (entry.first && entry.role === 'picture' && fileUrl(entry.url)) {
+        const picture = new Image();
+        picture.src = entry.url;
+        picture.decode().catch(() => {});
+        page.pictures.set(entry.url, picture);
+      }
+    }
+  }
+
   function showButton(name, visible) {
     const node = page.controls.get(name);
     if (node)
@@ -506,19 +539,18 @@
       const entry = medium('picture', path);
       if (!entry || !entry.url)
         return entry && entry.failure ? entry.failure : `Cannot open file ${path}`;
-      // Centred at its own size, cut off equally on all sides when larger; a still picture
-      // shows one frame, also of a GIF.
-      const picture = new Image();
-      const canvas = page.still;
       const token = (page.stillToken = (page.stillToken || 0) + 1);
+      // A picture fetched and decoded ahead (the first place's) is drawn at once, with the
+      // place's text; another once it has loaded.
+      const ahead = page.pictures.get(entry.url);
+      if (ahead && ahead.complete && ahead.naturalWidth > 0) {
+        drawStill(ahead, entry.url);
+        return undefined;
+      }
+      const picture = new Image();
       picture.addEventListener('load', () => {
-        if (token !== page.stillToken)
-          return;
-        const context = canvas.getContext('2d');
-        context.clearRect(0, 0, canvas.width, canvas.height);
-        context.drawImage(picture, Math.floor((canvas.width - picture.naturalWidth) / 2),
-                          Math.floor((canvas.height - picture.naturalHeight) / 2));
-        canvas.dataset.shown = entry.url;
+        if (token === page.stillToken)
+          drawStill(picture, entry.url);
       });
       picture.src = entry.url;
       return undefined;
@@ -809,20 +841,27 @@
 
   // --- Nothing lost: the engine's data kept in IndexedDB ------------------------------------
 
-  function openDatabase() {
+  // Opens the page's database; `fresh` is called as soon as the browser says that it makes the
+  // database now, which then holds nothing for any game. Resolves to the database, or null
+  // where the browser keeps nothing.
+  function openDatabase(fresh) {
     return new Promise((resolve, reject) => {
       const request = indexedDB.open(DATABASE, 1);
-      request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+      request.onupgradeneeded = () => {
+        request.result.createObjectStore(STORE);
+        fresh();
+      };
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
-    });
+    }).catch(() => null);
   }
 
-  function transact(mode, work) {
-    if (!page.database)
-      return Promise.resolve(undefined);
+  async function transact(mode, work) {
+    const database = await page.databaseReady;
+    if (!database)
+      return undefined;
     return new Promise((resolve, reject) => {
-      const transaction = page.database.transaction(STORE, mode);
+      const transaction = database.transaction(STORE, mode);
       const request = work(transaction.objectStore(STORE));
       transaction.oncomplete = () => resolve(request.result);
       transaction.onerror = () => reject(transaction.error);
@@ -875,15 +914,12 @@
   }
 
   // The files kept for this game, or none (a browser that keeps nothing, in private mode, say:
-  // the game plays on without).
-  async function readKept() {
-    try {
-      page.database = await openDatabase();
-      return await transact('readonly', (store) => store.get(page.game.game.sha256)) || {};
-    } catch (failure) {
-      page.database = null;
-      return {};
-    }
+  // the game plays on without). A database made just now holds none: the game need not wait
+  // until the browser has finished making it.
+  function readKept(freshDatabase) {
+    const kept = transact('readonly', (store) => store.get(page.game.game.sha256))
+      .then((files) => files || {}, () => ({}));
+    return Promise.race([freshDatabase.then(() => ({})), kept]);
   }
 
   // Puts the kept files back where the engine looks for them, before the game opens.
@@ -913,26 +949,38 @@
   }
 
   // The fonts that the desktop draws the skin's font names with, which the export shipped:
-  // each file fetched once and given the name of every family it stands for, so that the
-  // stylesheet's family names find it. A font that does not load leaves its family to the
-  // browser's own choice.
+  // each file loaded once, under a name of ours (the browser reads it away from the page's own
+  // work), which fontStack puts before every family the file stands for. A font that does not
+  // load leaves its families to the browser's own choice.
   function loadFonts(fonts) {
     if (!Array.isArray(fonts) || typeof FontFace !== 'function')
       return Promise.resolve();
-    const files = new Map();
+    const faces = new Map();  // file -> our name for it
+    const loads = [];
     for (const font of fonts) {
       const file = font && fileUrl(font.file);
-      if (file && typeof font.family === 'string')
-        files.set(file, [...(files.get(file) || []), font.family]);
-    }
-    return Promise.all([...files].map(([file, families]) => fetch(file)
-      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
-      .then((bytes) => Promise.all(families.map((family) => {
-        const face = new FontFace(family, bytes);
+      if (!file || typeof font.family !== 'string')
+        continue;
+      if (!faces.has(file)) {
+        faces.set(file, `tw-font-${faces.size + 1}`);
+        const face = new FontFace(faces.get(file), `url("${file}")`);
         document.fonts.add(face);
-        return face.load();
-      })))
-      .catch(() => {})));
+        loads.push(face.load().catch(() => {}));
+      }
+      page.fonts.set(font.family, faces.get(file));
+    }
+    return Promise.all(loads);
+  }
+
+  // The CSS font list for a family that a skin or the window names: the font the export
+  // shipped for it and the family itself, then the same for the window's own font.
+  function fontStack(family) {
+    const names = [];
+    for (const name of [page.fonts.get(family), family, page.fonts.get(WINDOW_FONT), WINDOW_FONT]) {
+      if (name && !names.includes(name))
+        names.push(name);
+    }
+    return [...names.map((name) => `"${name.replace(/["\\]/g, '\\$&')}"`), 'sans-serif'].join(', ');
   }
 
   // Makes the folders of `path` in the engine's file system.
@@ -1003,17 +1051,38 @@
     return footer;
   }
 
+  // The engine's script loads beside this one (async): resolves once it has run.
+  function engineScript() {
+    if (typeof createTalewrightEngine === 'function')
+      return Promise.resolve();
+    const script = document.getElementById('tw-engine');
+    return new Promise((resolve, reject) => {
+      script.addEventListener('load', resolve);
+      script.addEventListener('error', () => reject(new Error('talewright-engine.js')));
+    });
+  }
+
   async function start() {
     // What needs only the network starts at once: the engine, the game and its files.
     // The data folder is named before the engine starts, which reads its environment once.
-    const engineReady = createTalewrightEngine({
+    let fresh;
+    const freshDatabase = new Promise((resolve) => { fresh = resolve; });
+    page.databaseReady = typeof indexedDB === 'object' && indexedDB ? openDatabase(fresh)
+      : Promise.resolve(null);
+    // The script under the name every export gives it, fetched beside the game's description.
+    const scriptFetched = fetchBytes(SCRIPT).then(gunzip);
+    scriptFetched.catch(() => {});
+    const engineReady = engineScript().then(() => createTalewrightEngine({
       stage, preRun: [(module) => { module.ENV.XDG_DATA_HOME = DATA_FOLDER; }],
-    });
+    }));
     page.game = await (await fetch('game.json')).json();
-    const scriptReady = fetchBytes(page.game.game.script).then(gunzip);
+    performance.mark('tw-game-json');
+    preparePictures();
+    const scriptReady = page.game.game.script === SCRIPT ? scriptFetched
+      : fetchBytes(page.game.game.script).then(gunzip);
     const fontsReady = loadFonts(page.game.fonts);
     const filesReady = fetchFiles();
-    const keptReady = readKept();
+    const keptReady = readKept(freshDatabase);
     page.live = element('div', { class: 'tw-hidden', 'aria-live': 'polite', id: 'tw-place' });
     document.body.append(buildHeader(), buildWindow(page.game.layout), buildWelcome(),
                          buildKeyList(), page.live);
@@ -1042,6 +1111,7 @@
     // The first place's text in the desktop's font, not in a stand-in that a moment later
     // changes.
     await fontsReady;
+    performance.mark('tw-fonts-ready');
     await command('tw_open');
     performance.mark('tw-game-open');
     document.documentElement.dataset.ready = '1';

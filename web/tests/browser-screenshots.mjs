@@ -28,11 +28,15 @@ const keep = process.env.TW_SCREENSHOT_DIR || '';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-screenshots-'));
 
 // A pixel differs when a channel differs by more than this (of 255): what two JPEG decoders,
-// or two ways of blending the same picture, may disagree by.
+// or two ways of blending the same picture, may disagree by; in the text, what two font
+// rasterisers' smoothing of a glyph's edge may disagree by (a glyph out of place differs by
+// its whole contrast).
 const CHANNEL_TOLERANCE = 24;
-// The share of differing pixels allowed outside the text areas, and inside them.
+const TEXT_CHANNEL_TOLERANCE = 96;
+// The share of the window's pixels outside the text areas that may differ, and of the text's
+// own pixels in them.
 const REST_TOLERANCE = 0.0001;
-const TEXT_TOLERANCE = 0.08;
+const TEXT_TOLERANCE = 0.1;
 // How long a banner shows (the desktop's time), and a margin for a busy machine.
 const BANNER_MS = 3000 + 400;
 
@@ -178,17 +182,18 @@ try {
       const name = `${variant}-${shot}`;
       const { image, names } = page.get(shot);
       const result = compareImages(expected, image,
-                                   { inside, textAreas: textAreas(layout, names), channel: CHANNEL_TOLERANCE });
+                                   { inside, textAreas: textAreas(layout, names), channel: CHANNEL_TOLERANCE,
+                                     textChannel: TEXT_CHANNEL_TOLERANCE });
       if (result.sizes) {
         problems.push(`${name}: the page's window is ${result.sizes}`);
         continue;
       }
       console.log(`${name}: ${percent(result.rest)} of the window and ${percent(result.text)} of ` +
-                  'its text areas differ');
+                  'its text differ');
       if (result.rest > REST_TOLERANCE)
         problems.push(`${name}: ${percent(result.rest)} of the window outside the text differs (at most ${percent(REST_TOLERANCE)})`);
       if (result.text > TEXT_TOLERANCE)
-        problems.push(`${name}: ${percent(result.text)} of the text areas differ (at most ${percent(TEXT_TOLERANCE)})`);
+        problems.push(`${name}: ${percent(result.text)} of the text differs (at most ${percent(TEXT_TOLERANCE)})`);
       if (keep) {
         writePng(expected, path.join(keep, `${name}-desktop.png`));
         writePng(image, path.join(keep, `${name}-page.png`));
