@@ -132,6 +132,9 @@ class Game {
 
   // Index of the last inventory entry whose caption equals `name` byte for byte, or -1.
   int FindItem(const std::string& name) const;
+  // The file that the game names `name` (a picture, a sound, an icon), found by the path
+  // resolver as the stage is handed it.
+  std::string FindInGameFolder(const std::string& name) const;
 
   // Session state.
   const std::string& GamePath() const { return m_game_path; }

@@ -13,6 +13,10 @@
 
 namespace tw::engine {
 
+std::string Game::FindInGameFolder(const std::string& name) const {
+  return platform::ResolvePath(name);
+}
+
 std::vector<std::string> Game::CollectLines(const std::string& name) const {
   std::int32_t count = m_game_model.ReadInteger(name, keys::kLineCount, 0);
   if (count <= 0)
@@ -70,12 +74,10 @@ bool Game::EnterNode(const std::string& name, const std::set<std::string>& passe
   SelectPageOf(name, type);
   if (type == NodeType::kItem) {
     std::string item = m_game_model.ReadString(name, keys::kItem, "");
-    const bool new_item =
-        FindItem(item) == -1 && m_game_model.ValueExists(keys::kItemsSection, item);
+    const bool new_item = HandsOutNewItem(m_game_model, item, FindItem(item) != -1);
     if (new_item)
       AddItem(item);
-    // A held or undefined item passes the player on at once; a new one only on a fast node.
-    if (!new_item || fast) {
+    if (ItemNodePassesOn(new_item, fast)) {
       next = m_game_model.ReadString(name, keys::kJump, "");
       return true;
     }
@@ -106,13 +108,13 @@ void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
     // The animation test looks at the name as the game writes it, letter case included.
     if (IsAnimationName(picture)) {
       m_stage.SelectPicturePage(PicturePage::Animation);
-      RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(platform::ResolvePath(picture)); });
+      RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(FindInGameFolder(picture)); });
     } else {
-      RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(platform::ResolvePath(picture)); });
+      RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(FindInGameFolder(picture)); });
     }
   }
   if (play_sound && !sound.empty())
-    RunMediaStep(m_stage, [&] { m_stage.PlaySound(platform::ResolvePath(sound)); });
+    RunMediaStep(m_stage, [&] { m_stage.PlaySound(FindInGameFolder(sound)); });
 }
 
 void Game::SelectPageOf(const std::string& name, NodeType type) {
