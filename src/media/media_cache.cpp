@@ -11,12 +11,25 @@
 #include "media/decode_queue.h"
 #include "media/gif_animation.h"
 #include "media/media_player.h"
+#include "media/metafile_sandbox.h"
 
 namespace tw::media {
 namespace {
 
 // What a kept failure costs besides its text: the exception and the bookkeeping.
 constexpr std::size_t kFailureBytes = 256;
+
+bool IsMetafile(const MediaRequest& request) {
+  if (request.kind != MediaKind::StillPicture) {
+    return false;
+  }
+  try {
+    const PictureFormat format = PictureFormatFor(PictureExtension(request.path));
+    return format == PictureFormat::Wmf || format == PictureFormat::Emf;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 std::size_t MemoryOf(const DecodedMedia& decoded) {
   std::size_t bytes = sizeof(DecodedMedia) + kFailureBytes;
@@ -258,10 +271,19 @@ void MediaCache::Prefetch(const std::vector<MediaRequest>& wanted) {
     }
   }
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const auto [entry, added] = m_entries.try_emplace(KeyOf(wanted[i]));
+    const MediaRequest& request = wanted[i];
+    // The audio system's threads, and the metafile decoders' helper, keep the priority of the
+    // thread that starts them: never one of the workers below the program's.
+    if (request.kind == MediaKind::Sound && !AudioStarted()) {
+      continue;
+    }
+    const auto [entry, added] = m_entries.try_emplace(KeyOf(request));
     if (added) {
+      if (IsMetafile(request)) {
+        StartMetafileHelper();
+      }
       entry->second.rank = i;
-      entry->second.job = Start(wanted[i], /*waited_for=*/false);
+      entry->second.job = Start(request, /*waited_for=*/false);
     }
   }
 }

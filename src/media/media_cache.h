@@ -77,7 +77,8 @@ class MediaCache : public QObject {
   // Keeps `wanted`, the first the most wanted, and nothing else: what is not held yet is
   // decoded in that order on the low-priority workers; everything else is dropped, and its
   // decoding called off unless someone waits for it. A file that does not fit within the
-  // bound beside the more wanted ones is not kept.
+  // bound beside the more wanted ones is not kept. Sounds are read ahead once the audio
+  // system has been set up by the player.
   void Prefetch(const std::vector<MediaRequest>& wanted);
 
   // The file decoded for `request`, when it is held and unchanged on disk (a hit); null

@@ -79,12 +79,16 @@ bool FileReadable(const char* path) {
   return true;
 }
 
+// Set once the audio system below has been set up.
+std::atomic<bool> g_audio_started{false};
+
 // The process's one audio output, opened on first use: the sound libraries are loaded then,
 // not at program start.
 class AudioSystem {
  public:
   static AudioSystem& Get() {
     static AudioSystem system;
+    g_audio_started = true;
     return system;
   }
 
@@ -154,6 +158,10 @@ bool g_loads_held = false;
 std::vector<QPointer<MediaPlayer>> g_waiting_loads;
 
 }  // namespace
+
+bool AudioStarted() {
+  return g_audio_started;
+}
 
 bool AudioAvailable() {
   return AudioSystem::Get().available();

@@ -18,6 +18,9 @@ enum class NotifyResult { None, Successful, Superseded, Aborted, Failure };
 bool AudioAvailable();
 // True when MIDI music can be heard: sound output and a General MIDI sound font.
 bool MidiAvailable();
+// Whether the audio system has been set up (by AudioAvailable or a player), without setting
+// it up: its threads take the priority of the thread that sets it up.
+bool AudioStarted();
 // One line saying why sound or music is off, for the banner; empty when both work.
 std::string AudioUnavailableReason();
 
