@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
   int clicks = 400;
   bool verbose = false;
   bool walk_only = false;
-  long cache_mb = -1;
+  [[maybe_unused]] long cache_mb = -1;
   std::string demo = TW_DEMO_GAME;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
