@@ -116,7 +116,8 @@ void MainWindow::LoadAnimation(const std::string& path) {
 
 void MainWindow::PlaySound(const std::string& path) {
   m_sound_player->SetFileName(path);
-  if (const auto ready = m_media->Ready({media::MediaKind::Sound, path, {}})) {
+  const auto ready = m_media->Ready({media::MediaKind::Sound, path, {}});
+  if (ready != nullptr && ready->sound != nullptr) {
     m_sound_player->OpenPrepared(ready->sound);
   } else {
     m_sound_player->Open();
