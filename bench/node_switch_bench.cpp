@@ -396,8 +396,6 @@ int main(int argc, char** argv) {
       continue;
     }
     by_node[window.GameSession().CurrentNode()].Add(time);
-    std::printf("dbg %s %.2f %.2f ready=%d\n", window.GameSession().CurrentNode().c_str(),
-                time.wall_ms, time.picture_ms, (int)Lookups(window).misses);
   }
 
   // A miss: the 1920x1080 node restored from the text-only node, two moves away; undoing the

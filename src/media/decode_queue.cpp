@@ -28,7 +28,8 @@ void LowerThisThread() {
 }  // namespace
 
 struct DecodeQueue::State {
-  State(Priority queue_priority, int threads) : priority(queue_priority), max_threads(threads) {}
+  State(Priority queue_priority, int thread_limit)
+      : priority(queue_priority), max_threads(thread_limit) {}
 
   Priority priority;
   int max_threads;
