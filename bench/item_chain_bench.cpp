@@ -59,7 +59,6 @@ void BM_LoadItemChain(benchmark::State& state) {
   const std::string folder = ::mkdtemp(pattern);
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   const std::string path = bench::WriteItemChainGame(folder, items);
-  const std::string before = std::filesystem::current_path();
   NullStage stage;
   tw::engine::Game game(stage, {});
   for (auto _ : state) {
@@ -69,7 +68,6 @@ void BM_LoadItemChain(benchmark::State& state) {
   if (game.Inventory().size() != static_cast<std::size_t>(items))
     state.SkipWithError("not every item was handed out");
   state.counters["items"] = static_cast<double>(items);
-  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadItemChain)
@@ -88,7 +86,6 @@ void BM_RestoreItemChain(benchmark::State& state) {
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
   const std::string path = bench::WriteItemChainGame(folder, items);
-  const std::string before = std::filesystem::current_path();
   NullStage stage;
   tw::engine::Game game(stage, {});
   game.Load(path);
@@ -99,7 +96,6 @@ void BM_RestoreItemChain(benchmark::State& state) {
   }
   if (game.Inventory().size() != static_cast<std::size_t>(items))
     state.SkipWithError("the save was not restored");
-  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RestoreItemChain)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);

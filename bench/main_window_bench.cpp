@@ -121,7 +121,6 @@ void BM_LoadItemChainInWindow(benchmark::State& state) {
   const std::string folder = ::mkdtemp(pattern);
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   const std::string path = bench::WriteItemChainGame(folder, items);
-  const std::string before = std::filesystem::current_path();
   auto window = ShownWindow();
   for (auto _ : state) {
     window->GameSession().Load(path);
@@ -129,7 +128,6 @@ void BM_LoadItemChainInWindow(benchmark::State& state) {
   }
   if (window->InventoryList()->count() != items)
     state.SkipWithError("not every item was handed out");
-  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadItemChainInWindow)
@@ -165,7 +163,6 @@ void BM_RestoreItemChainInWindow(benchmark::State& state) {
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
   const std::string path = bench::WriteItemChainGame(folder, items);
-  const std::string before = std::filesystem::current_path();
   auto window = ShownWindow();
   window->GameSession().Load(path);
   QApplication::processEvents();
@@ -184,7 +181,6 @@ void BM_RestoreItemChainInWindow(benchmark::State& state) {
       benchmark::Counter(layout_milliseconds / static_cast<double>(state.iterations()));
   if (window->InventoryList()->count() != items)
     state.SkipWithError("the save was not restored");
-  std::filesystem::current_path(before);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_RestoreItemChainInWindow)

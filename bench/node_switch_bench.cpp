@@ -145,7 +145,7 @@ ClickTime TimeAction(TimedWindow& window, Action action) {
   return time;
 }
 
-ClickTime TimeClick(TimedWindow& window, ImageButton* button) {
+ClickTime TimeButtonPress(TimedWindow& window, ImageButton* button) {
   return TimeAction(window, [button] { button->click(); });
 }
 
@@ -328,7 +328,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string from = window.GameSession().CurrentNode();
-    const ClickTime time = TimeClick(window, buttons[route() % buttons.size()]);
+    const ClickTime time = TimeButtonPress(window, buttons[route() % buttons.size()]);
     if (time.wall_ms < 0) {
       ++timeouts;
     } else {
@@ -390,7 +390,7 @@ int main(int argc, char** argv) {
   const int cycles = std::max(1, clicks / static_cast<int>(kind_count));
   for (int i = 0; i < cycles * static_cast<int>(kind_count); ++i) {
     ReadTheNode(window);
-    const ClickTime time = TimeClick(window, window.Button(tw::skin::Control::Choice1));
+    const ClickTime time = TimeButtonPress(window, window.Button(tw::skin::Control::Choice1));
     if (time.wall_ms < 0) {
       ++timeouts;
       continue;

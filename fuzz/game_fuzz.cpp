@@ -24,7 +24,6 @@
 #include "engine/game.h"
 #include "engine/recording_stage.h"
 #include "formats/cipher.h"
-#include "platform/files.h"
 #include "resources/default_skin.h"
 
 namespace {
@@ -43,13 +42,6 @@ constexpr std::size_t kMaxRecordedCalls = 4096;
 void Require(bool condition) {
   if (!condition)
     std::abort();
-}
-
-// The directory the fuzzer started in: every load moves the current directory, and the
-// fuzzer's own relative paths must keep working.
-const std::string& StartDirectory() {
-  static const std::string directory = tw::platform::CurrentDirectory();
-  return directory;
 }
 
 // A private folder for the game file and the default skin, made once; in memory where the
@@ -181,7 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool has_save = mark != std::string_view::npos;
   const std::string_view save = has_save ? rest.substr(mark + kSaveMark.size()) : "";
 
-  StartDirectory();
   const std::string& folder = Folder();
   const std::string path = folder + "/game.mud";
   {
@@ -213,6 +204,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckSession(game);
   }
-  tw::platform::ChangeDirectory(StartDirectory());
   return 0;
 }

@@ -1,7 +1,7 @@
-// Resolves arbitrary file names, as games and skins write them, in a folder of names in mixed
-// case, UTF-8 and raw Windows-1250, with a link that points at itself: the resolver never
-// throws, never returns a backslash, returns the name as written or a name that exists, and a
-// name it found resolves to itself again.
+// Resolves arbitrary file names, as games and skins write them, in a game's folder of names in
+// mixed case, UTF-8 and raw Windows-1250, with a link that points at itself: the resolver
+// never throws, never returns a backslash, returns the name as written (behind the folder when
+// relative) or a name that exists, and a name it found resolves to itself again.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,30 +28,20 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-// Makes the folder, once, and moves into it; the fuzzer's own relative paths need the
-// directory it started in back after each input (LeaveFolder).
+// Makes the folder, once, with its names; returned with a trailing "/", as a game's folder.
 const std::string& Folder() {
   static const std::string folder = [] {
     char pattern[] = "/tmp/tw-path-fuzz-XXXXXX";
     const char* made = mkdtemp(pattern);
     Require(made != nullptr);
-    return std::string(made);
-  }();
-  return folder;
-}
-
-std::string EnterFolder() {
-  char start[4096];
-  Require(getcwd(start, sizeof start) != nullptr);
-  static const bool made = [] {
-    Require(chdir(Folder().c_str()) == 0);
+    const std::string in = std::string(made) + "/";
     for (const char* directory : {"Obrazy", "\xC5\x81\xC4\x85ka",
                                   "Du\xC5\xBC"
                                   "e",
                                   "Du\xC5\xBC"
                                   "e/Ma\xC5\x82"
                                   "e"}) {
-      Require(mkdir(directory, 0700) == 0);
+      Require(mkdir((in + directory).c_str(), 0700) == 0);
     }
     for (const char* file : {"Dom.JPG", "dom.jpg", "Obrazy/Las.bmp", "\xC5\x81\xC4\x85ka/Sowa.WAV",
                              "\xA3\xB9"
@@ -59,31 +49,31 @@ std::string EnterFolder() {
                              "Du\xC5\xBC"
                              "e/Ma\xC5\x82"
                              "e/plik.txt"}) {
-      std::ofstream(file) << "x";
+      std::ofstream(in + file) << "x";
     }
-    Require(symlink("p\xC4\x99tla", "p\xC4\x99tla") == 0);
-    return true;
+    Require(symlink("p\xC4\x99tla", (in + "p\xC4\x99tla").c_str()) == 0);
+    return in;
   }();
-  (void)made;
-  Require(chdir(Folder().c_str()) == 0);
-  return start;
+  return folder;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string start = EnterFolder();
+  const std::string& folder = Folder();
   std::string name;
   for (std::size_t i = 0; i < size && i < kMaxName && data[i] != 0; ++i)
     name += static_cast<char>(data[i]);
   std::string written = name;
   std::replace(written.begin(), written.end(), '\\', '/');
+  // A relative name is looked up in the folder and comes back inside it.
+  const std::string as_written =
+      written.empty() || written.front() == '/' ? written : folder + written;
 
-  const std::string resolved = tw::platform::ResolvePath(name);
+  const std::string resolved = tw::platform::ResolvePath(name, folder);
   Require(resolved.find('\\') == std::string::npos);
-  Require(resolved == written || Exists(resolved));
-  if (resolved != written)
-    Require(tw::platform::ResolvePath(resolved) == resolved);
-  Require(chdir(start.c_str()) == 0);
+  Require(resolved == as_written || Exists(resolved));
+  if (resolved != as_written)
+    Require(tw::platform::ResolvePath(resolved, folder) == resolved);
   return 0;
 }

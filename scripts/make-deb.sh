@@ -3,7 +3,8 @@
 # its debug symbols) with the Debian tools: a clean copy of the sources, then
 # `dpkg-buildpackage -us -uc -b` over debian/ (debhelper, CMake, Ninja). The packages,
 # .buildinfo and .changes land in OUT_DIR (default build-deb/ in the source tree); older ones
-# there are removed first.
+# there are removed first. The web page and engine are built first where emscripten is
+# installed, and go into the package.
 # Usage: scripts/make-deb.sh [OUT_DIR]
 # TW_DEB_NO_INSTALL=1 skips the install step (the package test sets it).
 # DEB_BUILD_OPTIONS is passed on (default: "parallel=<cores>"). A compiler launcher such as
@@ -54,6 +55,25 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -C "$root" --exclude='./build*' --exclude=./.git --exclude='./demo/*.mud' -cf - . |
     tar -C "$source_dir" -xf -
+fi
+
+# The web page and its engine go into the package when emscripten is here to build them: built
+# in the source tree by scripts/build-web.sh (which keeps its own build up to date), then put
+# where the package's build installs them from, build-web/src/web of the copy. Without
+# emscripten the package has none, and its export-web says that the web engine is not installed.
+web_status=0
+"$root/scripts/build-web.sh" talewright-engine >&2 || web_status=$?
+if [ "$web_status" -eq 0 ]; then
+  mkdir -p "$source_dir/build-web/src/web"
+  for file in index.html talewright-page.js talewright-page.css talewright-engine.js \
+    talewright-engine.wasm; do
+    cp "$root/build-web/src/web/$file" "$source_dir/build-web/src/web/"
+  done
+elif [ "$web_status" -eq 77 ]; then
+  echo "make-deb.sh: no emscripten here; the package will have no web engine" >&2
+else
+  echo "make-deb.sh: scripts/build-web.sh failed" >&2
+  exit 1
 fi
 
 (

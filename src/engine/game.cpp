@@ -17,15 +17,9 @@
 namespace tw::engine {
 namespace {
 
-// The directory part of a game path: up to its last separator, which is dropped unless it is
-// the root's. Empty when the path has no directory part.
-std::string DirectoryPart(const std::string& path) {
-  std::size_t separator = path.find_last_of("/\\");
-  if (separator == std::string::npos)
-    return "";
-  if (separator == 0)
-    return path.substr(0, 1);
-  return path.substr(0, separator);
+// `path` taken against the process's current directory, once: an absolute path as it is.
+std::string Absolute(const std::string& path) {
+  return path.empty() || path.front() == '/' ? path : platform::CurrentDirectory() + path;
 }
 
 }  // namespace
@@ -37,17 +31,13 @@ Game::Game(Stage& stage, std::vector<std::uint8_t> default_skin, GameScriptReade
 
 void Game::SetGamePath(const std::string& path) {
   m_game_path = path;
-  m_game_path_base = platform::CurrentDirectory();
+  m_game_path_absolute = Absolute(path);
 }
 
 std::string Game::FindGameFile(const std::string& given_path) const {
-  // As given, else beside the executable. A relative game path is taken against the directory
-  // that was current when it was given, since every load moves the current directory to the
-  // game's folder.
-  std::string path = given_path;
-  if (!given_path.empty() && given_path.front() != '/' && given_path == m_game_path) {
-    path = m_game_path_base + given_path;
-  }
+  // As given, else beside the executable; the game path means the file it named when it was
+  // given.
+  std::string path = given_path == m_game_path ? m_game_path_absolute : given_path;
   if (!platform::FileExists(path)) {
     path = platform::ExecutableDirectory() + given_path;
   }
@@ -87,15 +77,13 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   ClearInventory();
   m_played = false;
   m_play_through_open = true;
-  // Named before the current directory moves, as one absolute name for one file, and as found,
-  // so that it can be read again from anywhere.
+  // Named as one absolute name for one file, and as found, so that it can be read again
+  // whatever the process's current directory is by then.
   const std::string game_file = platform::CanonicalPath(path);
-  std::string found_path = path.starts_with('/') ? path : platform::CurrentDirectory() + path;
+  std::string found_path = Absolute(path);
 
-  // The file's directory becomes the current directory.
-  if (std::string directory = DirectoryPart(path); !directory.empty()) {
-    platform::ChangeDirectory(directory);
-  }
+  // What the game names (its skin, music, media and readme) is looked up in its folder.
+  m_game_folder = found_path.substr(0, found_path.find_last_of('/') + 1);
 
   // The skin model as it stands (the earlier game's skin) is applied once more, before the
   // new game's own skin is read.
@@ -108,7 +96,7 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   m_game_found_path = std::move(found_path);
 
   // The game's skin, or the default one written to the temporary directory.
-  std::string skin = platform::ResolvePath(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
+  std::string skin = FindInGameFolder(m_game_model.ReadString(keys::kHeader, keys::kSkin, ""));
   if (platform::FileExists(skin)) {
     LoadSkin(skin);
   } else {
@@ -130,17 +118,16 @@ void Game::OpenGameFile(const std::string& path, GameFileContents new_game) {
   // Music: beside the game, else beside the executable; when found nowhere the music
   // of an earlier game goes on.
   std::string written_music = m_game_model.ReadString(keys::kHeader, keys::kMusic, "");
-  std::string music = platform::ResolvePath(written_music);
+  std::string music = FindInGameFolder(written_music);
   if (!platform::FileExists(music)) {
-    music = platform::ResolvePath(platform::ExecutableDirectory() + written_music);
+    music = FindInGameFolder(platform::ExecutableDirectory() + written_music);
   }
   if (platform::FileExists(music))
-    RunMediaStep(m_stage, [&] { m_stage.PlayMusic(music); });
+    RunMediaStep(m_stage, music, m_game_folder, [&] { m_stage.PlayMusic(music); });
 
-  // The readme command is offered when the game's directory holds a readme (the game model's file
+  // The readme command is offered when the game's folder holds a readme (the game model's file
   // name is always empty).
-  m_stage.SetReadmeEnabled(
-      platform::FileExists(platform::ResolvePath(std::string(texts::kReadmeName))));
+  m_stage.SetReadmeEnabled(platform::FileExists(FindInGameFolder(std::string(texts::kReadmeName))));
 }
 
 void Game::ShowStart(bool another_game) {
@@ -192,10 +179,20 @@ Game::GameFileContents Game::ReadGameFile(const std::string& path) {
   return {std::move(game), std::move(script.sha256)};
 }
 
+std::string Game::FindInGameFolder(const std::string& name) const {
+  return platform::ResolvePath(name, m_game_folder);
+}
+
 void Game::LoadSkin(const std::string& path) {
   m_skin_model.Clear();
   if (platform::FileExists(path)) {
-    ReadSkinArchive(platform::ReadWholeFile(path, kMaxSkinFileBytes));
+    // A skin that cannot be read is named as the game names it.
+    platform::RegularFileRead read = platform::TryReadRegularFile(path, kMaxSkinFileBytes);
+    if (read.problem != platform::ReadProblem::None) {
+      throw tw::Error(platform::ReadProblemMessage(platform::NameInFolder(path, m_game_folder),
+                                                   read, kMaxSkinFileBytes));
+    }
+    ReadSkinArchive(std::move(read.bytes));
   }
   m_stage.ApplySkin(m_skin_model);
 }
@@ -232,12 +229,12 @@ void Game::OpenGame() {
   // a file that is not there or does not load leaves the running game as it was, its path
   // included, so that the replay command still replays that game.
   const std::string previous_path = m_game_path;
-  const std::string previous_base = m_game_path_base;
+  const std::string previous_absolute = m_game_path_absolute;
   SetGamePath(chosen);
-  const std::string chosen_base = m_game_path_base;
+  const std::string chosen_absolute = m_game_path_absolute;
   const auto put_back = [&] {
     m_game_path = previous_path;
-    m_game_path_base = previous_base;
+    m_game_path_absolute = previous_absolute;
   };
   std::string path;
   GameFileContents new_game;
@@ -254,7 +251,7 @@ void Game::OpenGame() {
   put_back();
   LeavePlayThrough([&] {
     m_game_path = chosen;
-    m_game_path_base = chosen_base;
+    m_game_path_absolute = chosen_absolute;
     StartGame(path, std::move(new_game), /*keep_moves=*/true);
   });
   m_stage.SetMainWindowVisible(true);
@@ -281,7 +278,7 @@ void Game::EndGame() {
 }
 
 void Game::ShowReadme() {
-  std::string readme = platform::ResolvePath(std::string(texts::kReadmeName));
+  std::string readme = FindInGameFolder(std::string(texts::kReadmeName));
   if (platform::FileExists(readme))
     m_stage.ShowReadme(readme);
 }

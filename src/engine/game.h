@@ -127,20 +127,26 @@ class Game {
   PlaySnapshot Snapshot() const;
 
   // Where a load finds `given_path`: the path to read, or empty when no file
-  // exists as given nor beside the executable.
+  // exists as given nor beside the executable. The game path names the file it named when it
+  // was given (SetGamePath); any other relative path is taken against the current directory.
   std::string FindGameFile(const std::string& given_path) const;
 
   // Index of the last inventory entry whose caption equals `name` byte for byte, or -1.
   int FindItem(const std::string& name) const;
-  // The file that the game names `name` (a picture, a sound, an icon), found by the path
-  // resolver as the stage is handed it.
+  // The file that the game names `name` (a skin, music, a picture, a sound, an icon, the
+  // readme), found in the game's folder by the path resolver, as the stage is handed it.
   std::string FindInGameFolder(const std::string& name) const;
 
   // Session state.
   const std::string& GamePath() const { return m_game_path; }
-  // Sets the game path; a relative path keeps meaning the file it names now, after loads
-  // have changed the current directory.
+  // Sets the game path, as given on the command line or chosen to open. A relative path is
+  // taken against the process's current directory now, once: it names this file at every
+  // later load, replay and undo, wherever the process's current directory is by then.
   void SetGamePath(const std::string& path);
+  // The loaded game's folder, absolute and ending in "/": the game's skin, music, media and
+  // readme are found there, and the stage is handed them by their full paths. Empty until a
+  // game is loaded. The process's current directory never changes.
+  const std::string& GameFolder() const { return m_game_folder; }
   const std::string& CurrentNode() const { return m_names.Name(m_current_node); }
   std::int32_t Score() const { return m_score; }
   std::int32_t Maximum() const { return m_maximum; }
@@ -176,7 +182,7 @@ class Game {
     std::string game_file;   // GameFile()
     std::string sha256;      // GameSha256()
     std::string game_path;
-    std::string game_path_base;
+    std::string game_path_absolute;
     bool played = false;
   };
   // What Undo needs to step back over one move, restore, replay or open: the scene before it
@@ -266,7 +272,7 @@ class Game {
   // and shows its Start; the moves before are forgotten unless `keep_moves`.
   void StartGame(const std::string& path, GameFileContents new_game, bool keep_moves);
   // StartGame without showing Start: the inventory emptied, the skins applied, the game in
-  // place with its score, caption, music and readme.
+  // place with its folder, score, caption, music and readme.
   void OpenGameFile(const std::string& path, GameFileContents new_game);
   // Shows Start, the last thing a load does. When the game is `another_game` than the one
   // before, whatever of the earlier game's scene Start leaves alone (a fast Start its text, a
@@ -289,9 +295,10 @@ class Game {
   GameScriptReader m_read_script;
   formats::IniFile m_game_model;
   formats::IniFile m_skin_model;
+  // The game path as given, and the file it named then (itself when absolute).
   std::string m_game_path;
-  // The current directory (with "/") when the game path was given.
-  std::string m_game_path_base;
+  std::string m_game_path_absolute;
+  std::string m_game_folder;  // GameFolder()
   // The names of the nodes of this play-through, and the ones of the scene.
   NodeNames m_names;
   NodeNames::Id m_current_node = NodeNames::kNone;

@@ -2,7 +2,6 @@
 #include "engine/game.h"
 #include "engine/game_rules.h"
 #include "engine/texts.h"
-#include "platform/path_resolver.h"
 
 namespace tw::engine {
 
@@ -13,7 +12,7 @@ int Game::FindItem(const std::string& name) const {
 void Game::AddItem(const std::string& name) {
   const ItemDefinition item = ReadItemDefinition(m_game_model, name);
   m_inventory.Append(InventoryEntry{name, m_image_count++, item.description, item.icon});
-  m_stage.AddInventoryEntry(name, item.icon.empty() ? "" : platform::ResolvePath(item.icon),
+  m_stage.AddInventoryEntry(name, item.icon.empty() ? "" : FindInGameFolder(item.icon),
                             item.description);
   m_stage.ShowBanner(std::string(texts::kItemAdded) + name);
 }

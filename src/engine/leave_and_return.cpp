@@ -20,7 +20,7 @@ void Game::LeavePlayThrough(const std::function<void()>& load) {
   UndoStep step{KeptScene(), m_inventory.Size(), std::nullopt,
                 RestoredState{m_inventory.Entries(), m_maximum, m_score_report},
                 LeftGame{m_game_found_path, m_game_file, m_game_sha256, m_game_path,
-                         m_game_path_base, m_played}};
+                         m_game_path_absolute, m_played}};
   const auto keep = [&] {
     // A load that failed before it changed anything (or a replay of a game where nothing has
     // happened) leaves nothing to go back to.

@@ -17,7 +17,6 @@
 #include "formats/sha256.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
-#include "platform/path_resolver.h"
 #include "platform/user_data.h"
 
 namespace tw::engine {
@@ -168,8 +167,7 @@ void Game::ShowInventory(std::vector<InventoryEntry> entries) {
   ClearInventory();
   for (InventoryEntry& entry : entries) {
     entry.image_index = m_image_count++;
-    m_stage.AddInventoryEntry(entry.caption,
-                              entry.icon.empty() ? "" : platform::ResolvePath(entry.icon),
+    m_stage.AddInventoryEntry(entry.caption, entry.icon.empty() ? "" : FindInGameFolder(entry.icon),
                               entry.description);
     m_inventory.Append(std::move(entry));
   }
@@ -214,7 +212,7 @@ void Game::KeepUndoStep(UndoStep step) {
   }
   if (const std::optional<LeftGame>& left = step.left_game) {
     step.bytes += left->found_path.size() + left->game_file.size() + left->sha256.size() +
-                  left->game_path.size() + left->game_path_base.size();
+                  left->game_path.size() + left->game_path_absolute.size();
   }
   m_undo_bytes += step.bytes;
   m_undo.push_back(std::move(step));
@@ -244,7 +242,7 @@ void Game::Undo() {
   m_undo_bytes -= step.bytes;
   if (const std::optional<LeftGame>& left = step.left_game) {
     m_game_path = left->game_path;
-    m_game_path_base = left->game_path_base;
+    m_game_path_absolute = left->game_path_absolute;
     m_played = left->played;
   }
   ShowScene(step.scene, /*whole=*/reopened);

@@ -9,13 +9,8 @@
 #include "engine/picture_format.h"
 #include "engine/texts.h"
 #include "formats/win1250.h"
-#include "platform/path_resolver.h"
 
 namespace tw::engine {
-
-std::string Game::FindInGameFolder(const std::string& name) const {
-  return platform::ResolvePath(name);
-}
 
 std::vector<std::string> Game::CollectLines(const std::string& name) const {
   std::int32_t count = m_game_model.ReadInteger(name, keys::kLineCount, 0);
@@ -105,16 +100,19 @@ void Game::ShowTextAndMedia(const std::string& name, bool play_sound) {
     m_stage.SelectPicturePage(PicturePage::None);
   } else {
     m_stage.SelectPicturePage(PicturePage::Still);
+    const std::string path = FindInGameFolder(picture);
     // The animation test looks at the name as the game writes it, letter case included.
     if (IsAnimationName(picture)) {
       m_stage.SelectPicturePage(PicturePage::Animation);
-      RunMediaStep(m_stage, [&] { m_stage.LoadAnimation(FindInGameFolder(picture)); });
+      RunMediaStep(m_stage, path, m_game_folder, [&] { m_stage.LoadAnimation(path); });
     } else {
-      RunMediaStep(m_stage, [&] { m_stage.LoadStillPicture(FindInGameFolder(picture)); });
+      RunMediaStep(m_stage, path, m_game_folder, [&] { m_stage.LoadStillPicture(path); });
     }
   }
-  if (play_sound && !sound.empty())
-    RunMediaStep(m_stage, [&] { m_stage.PlaySound(FindInGameFolder(sound)); });
+  if (play_sound && !sound.empty()) {
+    const std::string path = FindInGameFolder(sound);
+    RunMediaStep(m_stage, path, m_game_folder, [&] { m_stage.PlaySound(path); });
+  }
 }
 
 void Game::SelectPageOf(const std::string& name, NodeType type) {

@@ -28,8 +28,11 @@ inline constexpr std::size_t kActionButtonCount = static_cast<std::size_t>(Actio
 
 // Everything the engine shows or asks goes through this interface; the main window, the
 // terminal front-end and the tests' recorder implement it. Texts are Windows-1250 bytes.
-// Paths have already been through the path resolver. A call documented as throwing reports a
-// failure as tw::Error, which ends the running engine operation at that point.
+// Paths have already been through the path resolver, and a name that the game writes
+// relative to its folder comes with that folder in front (Game::GameFolder). A call
+// documented as throwing reports a failure as tw::Error, which ends the running engine
+// operation at that point; where a media failure's message holds the path, the engine's
+// report turns it back into the name inside the game's folder.
 class Stage {
  public:
   virtual ~Stage() = default;

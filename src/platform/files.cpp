@@ -152,12 +152,6 @@ void SetExecutableDirectory(const std::string& directory) {
   GivenExecutableDirectory() = directory;
 }
 
-void ChangeDirectory(const std::string& directory) {
-  if (::chdir(directory.c_str()) != 0) {
-    throw tw::Error("I/O error " + std::to_string(errno));
-  }
-}
-
 std::string CurrentDirectory() {
   std::string buffer(4096, '\0');
   if (::getcwd(buffer.data(), buffer.size()) == nullptr)

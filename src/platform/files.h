@@ -17,11 +17,8 @@ std::string ExecutableDirectory();
 // inside another (WebAssembly under node or in a browser), where the system names the other.
 void SetExecutableDirectory(const std::string& directory);
 
-// Makes `directory` the process's current directory. Throws tw::Error "I/O error N" (N the
-// system's error number) when that fails.
-void ChangeDirectory(const std::string& directory);
-
-// The current directory, with a trailing "/"; empty when it cannot be found.
+// The process's current directory, with a trailing "/"; empty when it cannot be found. The
+// program never changes it: a relative path given by the user is taken against it.
 std::string CurrentDirectory();
 
 // What kept TryReadRegularFile from reading a file.

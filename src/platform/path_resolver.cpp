@@ -74,23 +74,27 @@ std::string FindEntry(const std::string& directory, const std::string& component
 
 }  // namespace
 
-std::string ResolvePath(const std::string& name) {
+std::string ResolvePath(const std::string& name, const std::string& folder) {
   std::string written = name;
   std::replace(written.begin(), written.end(), '\\', '/');
-  if (written.empty() || Exists(written))
+  if (written.empty())
     return written;
+  // Every path below is looked at behind `base`; a relative name is returned behind it too.
+  const std::string base = written.front() == '/' ? "" : folder;
+  if (Exists(base + written))
+    return base + written;
   std::string as_utf8 = formats::Win1250ToUtf8(written);
-  if (as_utf8 != written && Exists(as_utf8))
-    return as_utf8;
+  if (as_utf8 != written && Exists(base + as_utf8))
+    return base + as_utf8;
 
   std::vector<std::string> parts = Split(written);
-  std::string resolved;  // the directory so far, empty or ending in "/"
+  std::string resolved = base;  // the directory so far: `base` or ending in "/"
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     bool last = i + 1 == parts.size();
     if (part.empty() || part == "." || part == "..") {
       if (last)
-        return written;  // a name that ends in a separator names no file
+        return base + written;  // a name that ends in a separator names no file
       resolved += part + "/";
       continue;
     }
@@ -104,14 +108,20 @@ std::string ResolvePath(const std::string& name) {
     if (found.empty())
       found = FindEntry(resolved, part);
     if (found.empty())
-      return written;
+      return base + written;
     if (!last && !IsDirectory(resolved + found))
-      return written;
+      return base + written;
     resolved += found;
     if (!last)
       resolved += "/";
   }
   return resolved;
+}
+
+std::string NameInFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty() || !path.starts_with(folder) || path.size() == folder.size())
+    return path;
+  return path.substr(folder.size());
 }
 
 }  // namespace tw::platform

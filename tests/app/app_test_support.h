@@ -170,7 +170,7 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-// Game loads move the process's current directory; tests put it back.
+// Puts the process's current directory back for a test that moves it.
 class CurrentDirectoryKeeper {
  public:
   CurrentDirectoryKeeper() : m_directory(QDir::currentPath()) {}

@@ -16,22 +16,19 @@
 
 namespace tw::engine::testing {
 
-// A private folder for the game files, a private temporary directory for the default skin,
-// and the current directory put back after each test (every load moves it).
+// A private folder for the game files, whose media the stage records by their names inside
+// it, and a private temporary directory for the default skin.
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_before = platform::CurrentDirectory();
     char pattern[] = "/tmp/tw-engine-XXXXXX";
     m_dir = ::mkdtemp(pattern);
+    stage.folder = m_dir + "/";
     std::filesystem::create_directory(m_dir + "/run");
     std::filesystem::permissions(m_dir + "/run", std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", (m_dir + "/run").c_str(), 1);
   }
-  void TearDown() override {
-    platform::ChangeDirectory(m_before);
-    std::filesystem::remove_all(m_dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
 
   std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
@@ -67,7 +64,6 @@ class GameFixture : public ::testing::Test {
   RecordingStage stage;
   // An empty default skin archive: an empty directory, so the skin model stays empty.
   Game game{stage, {}};
-  std::string m_before;
   std::string m_dir;
 };
 

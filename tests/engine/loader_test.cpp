@@ -50,7 +50,7 @@ TEST_F(LoaderTest, StepsInOrder) {
                              "SelectPicturePage None",
                              "SelectActionPage End",
                          }));
-  EXPECT_EQ(platform::CurrentDirectory(), std::filesystem::canonical(m_dir).string() + "/");
+  EXPECT_EQ(game.GameFolder(), m_dir + "/");
   EXPECT_EQ(game.Maximum(), 7);
   EXPECT_TRUE(game.ScoreReport());
   EXPECT_EQ(game.CurrentNode(), "Start");
@@ -156,21 +156,9 @@ TEST_F(LoaderTest, GameWithoutStartKeepsTheScreenAndCurrentNode) {
   EXPECT_TRUE(game.Inventory().empty());
 }
 
-TEST_F(LoaderTest, RelativeGamePathSurvivesTheChangeOfDirectory) {
-  std::filesystem::create_directory(Path("sub"));
-  WriteGame("sub/game.mud", With({}));
-  platform::ChangeDirectory(m_dir);
-  game.SetGamePath("sub/game.mud");
-  game.Load(game.GamePath());
-  ASSERT_EQ(game.CurrentNode(), "Start");
-  stage.Clear();
-  game.Replay();  // the current directory is sub/ now
-  EXPECT_EQ(stage.calls.back(), "SelectActionPage End");
-}
-
 // A file that cannot be read, deciphered or that holds no game fails before anything of the
-// running game changes: its node, score, inventory, game and skin models and the current
-// directory stay, and the stage is not touched.
+// running game changes: its node, score, inventory, game and skin models and its folder stay,
+// and the stage is not touched.
 TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
   CopyData("skin_with_keys.ski", "look.ski");
   std::string running =
@@ -183,7 +171,6 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
   ASSERT_EQ(game.CurrentNode(), "Get");
   ASSERT_EQ(game.Inventory().size(), 1u);
   std::filesystem::create_directory(Path("other"));
-  const std::string directory = platform::CurrentDirectory();
 
   // The same text enciphered under another passphrase.
   formats::GameCipher other_key;
@@ -233,7 +220,7 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
     EXPECT_EQ(game.Inventory().size(), 1u) << c.name;
     EXPECT_EQ(game.GameModel().ReadString("Projekt", "Nazwa", ""), "Good") << c.name;
     EXPECT_EQ(game.SkinModel().ReadInteger("Main", "Width", 0), 640) << c.name;
-    EXPECT_EQ(platform::CurrentDirectory(), directory) << c.name;
+    EXPECT_EQ(game.GameFolder(), m_dir + "/") << c.name;
   }
 
   // A file that cannot be read at all (a folder of that name is no file and is never found).
@@ -243,7 +230,7 @@ TEST_F(LoaderTest, FailedLoadLeavesTheRunningGameAsItWas) {
     stage.Clear();
     EXPECT_THROW(game.Load(Path("other/locked.mud")), tw::Error);
     EXPECT_TRUE(stage.calls.empty());
-    EXPECT_EQ(platform::CurrentDirectory(), directory);
+    EXPECT_EQ(game.GameFolder(), m_dir + "/");
   }
 }
 

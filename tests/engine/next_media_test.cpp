@@ -6,6 +6,7 @@
 
 #include "engine/game_fixture.h"
 #include "engine/next_media.h"
+#include "platform/path_resolver.h"
 
 namespace tw::engine::testing {
 namespace {
@@ -104,7 +105,11 @@ class NextMediaTest : public GameFixture {
     int checked_moves = 0;
     for (int step = 0; step < steps; ++step) {
       const std::string place = game.CurrentNode();
-      const std::vector<NodeMediaFile> named = NextNodesMedia(game);
+      // By the names the stage writes them with.
+      std::vector<NodeMediaFile> named = NextNodesMedia(game);
+      for (NodeMediaFile& file : named) {
+        file.path = platform::NameInFolder(file.path, stage.folder);
+      }
       const std::vector<Action> actions = Offered();
       if (actions.empty()) {
         return;
@@ -185,11 +190,12 @@ TEST_F(NextMediaTest, ItemChainsFastNodesAndTheEndShowOnlyTheMediaNamedBeforehan
        "s1a=Start", "[End]", "Typ=E", "OC=1", "O_0=End", "Rys=g.jpg"}));
   // Start's own media, then its moves': the fast node's picture never shows, the locked
   // node's move shows only a banner, the looping chain shows what it shows before its loop.
-  EXPECT_EQ(NextNodesMedia(game), (std::vector<NodeMediaFile>{{Kind::StillPicture, "a.jpg"},
-                                                              {Kind::Sound, "e.wav"},
-                                                              {Kind::StillPicture, "b.bmp"},
-                                                              {Kind::Animation, "c.gif"},
-                                                              {Kind::StillPicture, "d.GIF"}}));
+  EXPECT_EQ(NextNodesMedia(game),
+            (std::vector<NodeMediaFile>{{Kind::StillPicture, Path("a.jpg")},
+                                        {Kind::Sound, Path("e.wav")},
+                                        {Kind::StillPicture, Path("b.bmp")},
+                                        {Kind::Animation, Path("c.gif")},
+                                        {Kind::StillPicture, Path("d.GIF")}}));
   WalkAndCheck(200);
 }
 

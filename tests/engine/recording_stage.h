@@ -8,15 +8,19 @@
 #include "base/error.h"
 #include "engine/stage.h"
 #include "formats/ini_file.h"
+#include "platform/path_resolver.h"
 
 namespace tw::engine::testing {
 
 // A stage that writes every call as one line of text, in call order, and fails where a test
 // tells it to: the media calls for the paths in `failing_paths`, the music calls when
 // `fail_music` / `fail_stop` are set. Questions are answered from `answers` (No when empty).
+// The files it is handed are written (and matched) by their names inside `folder`, the test's
+// own: a game in a subfolder shows as that subfolder's name in front.
 class RecordingStage : public Stage {
  public:
   std::vector<std::string> calls;
+  std::string folder;
   std::set<std::string> failing_paths;
   bool fail_music = false;
   bool fail_stop = false;
@@ -40,7 +44,7 @@ class RecordingStage : public Stage {
   void LoadStillPicture(const std::string& path) override { Media("LoadStillPicture", path); }
   void PlaySound(const std::string& path) override { Media("PlaySound", path); }
   void PlayMusic(const std::string& path) override {
-    Log("PlayMusic " + path);
+    Log("PlayMusic " + platform::NameInFolder(path, folder));
     if (fail_music)
       throw tw::Error("Music refused");
   }
@@ -65,7 +69,8 @@ class RecordingStage : public Stage {
   void ClearInventory() override { Log("ClearInventory"); }
   void AddInventoryEntry(const std::string& caption, const std::string& icon_path,
                          const std::string& description) override {
-    Log("AddInventoryEntry " + caption + "|" + icon_path + "|" + description);
+    Log("AddInventoryEntry " + caption + "|" + platform::NameInFolder(icon_path, folder) + "|" +
+        description);
   }
   void RemoveInventoryEntry(int index) override {
     Log("RemoveInventoryEntry " + std::to_string(index));
@@ -89,7 +94,9 @@ class RecordingStage : public Stage {
   void SetReadmeEnabled(bool enabled) override {
     Log(std::string("SetReadmeEnabled ") + (enabled ? "1" : "0"));
   }
-  void ShowReadme(const std::string& path) override { Log("ShowReadme " + path); }
+  void ShowReadme(const std::string& path) override {
+    Log("ShowReadme " + platform::NameInFolder(path, folder));
+  }
   void ShowGameInfo(const formats::IniFile&) override { Log("ShowGameInfo"); }
   void ShowAbout() override { Log("ShowAbout"); }
   std::string ChooseGameFile() override {
@@ -109,8 +116,9 @@ class RecordingStage : public Stage {
  private:
   void Log(const std::string& line) { calls.push_back(line); }
   void Media(const std::string& call, const std::string& path) {
-    Log(call + " " + path);
-    if (failing_paths.count(path))
+    const std::string name = platform::NameInFolder(path, folder);
+    Log(call + " " + name);
+    if (failing_paths.count(name))
       throw tw::Error("Cannot open file " + path);
   }
 };

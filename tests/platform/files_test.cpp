@@ -74,19 +74,6 @@ TEST_F(FilesTest, ExecutableDirectoryHoldsThisProgram) {
   EXPECT_TRUE(FileExists(directory + fs::read_symlink("/proc/self/exe").filename().string()));
 }
 
-TEST_F(FilesTest, ChangeDirectoryMovesAndReportsFailure) {
-  std::string before = CurrentDirectory();
-  ChangeDirectory(m_dir);
-  EXPECT_EQ(CurrentDirectory(), fs::canonical(m_dir).string() + "/");
-  try {
-    ChangeDirectory(Path("missing"));
-    FAIL() << "no failure";
-  } catch (const tw::Error& e) {
-    EXPECT_EQ(std::string(e.what()), "I/O error 2");
-  }
-  ChangeDirectory(before);
-}
-
 TEST_F(FilesTest, ReadWholeFileReadsEveryByte) {
   std::string bytes("a\0b\r\n\xFF", 6);
   Write("data.bin", bytes);

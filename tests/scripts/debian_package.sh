@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package as scripts/make-deb.sh builds it: the files it holds (programs, demo,
-# desktop entry, file types, icons, metainfo, manual pages, completions) and nothing outside
-# /usr; its dependencies; lintian finds no error and no warning that debian/ does not override
-# with a reason; appstreamcli accepts its metadata; unpacked with dpkg -x into a temporary
-# root, its tool plays the demo to an ending.
+# desktop entry, file types, icons, metainfo, manual pages, completions, and the web page and
+# engine where emscripten is installed) and nothing outside /usr; its dependencies; lintian
+# finds no error and no warning that debian/ does not override with a reason; appstreamcli
+# accepts its metadata; unpacked with dpkg -x into a temporary root, its tool plays the demo
+# to an ending and exports it for the web with the unpacked engine.
 # As root (as in CI) it is also installed with apt-get: the installed player takes a screenshot
 # of the installed demo under Xvfb, man finds the pages, bash-completion the completions, the
 # desktop knows the file types; apt-get purge then leaves no file behind. A package that this
@@ -80,6 +81,13 @@ for file in usr/games/talewright usr/games/talewright-tool \
             usr/share/doc/talewright/copyright usr/share/doc/talewright/changelog.gz; do
   grep -qx -- "$file" "$work/files" || fail "the package lacks $file"
 done
+# The web page and engine, which the package carries when emscripten built them.
+web_files=(index.html talewright-page.js talewright-page.css talewright-engine.js talewright-engine.wasm)
+if command -v emcc >/dev/null; then
+  for file in "${web_files[@]}"; do
+    grep -qx -- "usr/share/talewright/web/$file" "$work/files" || fail "the package lacks the web page's $file"
+  done
+fi
 # Nothing outside /usr, and no cache that the machine's own tools build from the files above.
 outside=$(grep -v '^usr/' "$work/files" || true)
 [ -z "$outside" ] || fail "the package has files outside /usr: ${outside//$'\n'/ }"
@@ -136,6 +144,19 @@ play_demo() {  # play_demo TOOL DEMO_DIR
   fi
 }
 play_demo "$unpacked/usr/games/talewright-tool" "$unpacked/usr/share/talewright/demo"
+# The unpacked tool finds the unpacked web engine, or says that there is none.
+if grep -qx usr/share/talewright/web/talewright-engine.js "$work/files"; then
+  (cd "$work" && "$unpacked/usr/games/talewright-tool" export-web \
+    "$unpacked/usr/share/talewright/demo/demo.mud" "$work/demo-web" >/dev/null 2>"$work/web.log") ||
+    fail "the unpacked tool does not export the demo for the web: $(cat "$work/web.log")"
+  for file in "${web_files[@]}"; do
+    cmp -s "$unpacked/usr/share/talewright/web/$file" "$work/demo-web/$file" ||
+      fail "the unpacked tool's web export has another $file"
+  done
+elif "$unpacked/usr/games/talewright-tool" export-web "$unpacked/usr/share/talewright/demo/demo.mud" \
+  "$work/demo-web" >"$work/web.log" 2>&1 || ! grep -q "web engine is not installed" "$work/web.log"; then
+  fail "the unpacked tool without a web engine does not say so: $(cat "$work/web.log")"
+fi
 
 # 6. Installed on this machine, as root only.
 if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then

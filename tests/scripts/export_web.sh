@@ -14,7 +14,7 @@ build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 data=$here/../data/media
-for program in python3 identify convert sox soxi fluidsynth oggenc; do
+for program in python3 identify convert sox soxi fluidsynth oggenc fc-match; do
   command -v "$program" >/dev/null || skip "$program is missing"
 done
 make_work_dir
@@ -64,6 +64,30 @@ json demo-web/game.json '"\n".join(p["file"] for c in g["layout"]["controls"] fo
   fail "the first picture is not named as found in the game's folder"
 [ "$(json demo-web/game.json '[f["url"] for f in g["files"] if f["role"] == "readme"][0]' | xargs -I{} cat demo-web/{} | md5sum)" = "$(md5sum < "$root/demo/Readme.txt")" ] ||
   fail "the readme is not exported as it is"
+# The fonts the player draws the skin's Verdana and its own Tahoma with, as fontconfig picks
+# them, each with its package's copyright file; one file for both when they fall back alike.
+for family in Tahoma Verdana; do
+  font=$(json demo-web/game.json "[f['file'] for f in g['fonts'] if f['family'] == '$family'][0]")
+  cmp -s "demo-web/$font" "$(fc-match --format '%{file}' "$family:weight=regular:slant=roman")" ||
+    fail "$family: the exported font is not the one the player uses"
+  licence=$(json demo-web/game.json "[f['licence'] for f in g['fonts'] if f['family'] == '$family'][0]")
+  grep -qi copyright "demo-web/$licence" || fail "$family: no licence file beside the font"
+done
+[ "$(find demo-web/fonts -type f | wc -l)" = "$(json demo-web/game.json 'len({f["file"] for f in g["fonts"]} | {f["licence"] for f in g["fonts"]})')" ] ||
+  fail "fonts/ holds other files than the fonts and their licences: $(ls demo-web/fonts)"
+# A font that no package of a known free licence installed (here the only font fontconfig
+# knows, a copy in a folder of its own) is not shipped, and the export says so once.
+mkdir -p own-fonts/fonts own-fonts/cache
+cp "$(fc-match --format '%{file}' sans)" own-fonts/fonts/
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+  "$work/own-fonts/fonts" "$work/own-fonts/cache" > own-fonts/fonts.conf
+FONTCONFIG_FILE=$work/own-fonts/fonts.conf "$tool" export-web "$root/demo/demo.mud" own-fonts-web \
+  --engine "$engine" > own-fonts.out 2>&1 || fail "the export with an unknown font failed"
+[ "$(grep -c 'not exported: its licence is not known' own-fonts.out)" = 1 ] ||
+  fail "the font of unknown licence is not reported once: $(cat own-fonts.out)"
+if [ "$(json own-fonts-web/game.json 'g["fonts"]')" != "[]" ] || [ -e own-fonts-web/fonts ]; then
+  fail "a font of unknown licence is shipped"
+fi
 
 # Exported again over itself: replaced whole.
 echo stale > demo-web/media/stale.txt
@@ -130,6 +154,28 @@ cmp -s "media-web/$(url media/młyn.jpg)" "$data/hall.jpg" || fail "the Windows-
 sound=media-web/$(url media/beep.wav)
 [ "$(soxi -e "$sound")" = "Signed Integer PCM" ] || fail "the ADPCM wave is not PCM: $(soxi -e "$sound")"
 [ "$(soxi -s "$sound")" = "$(soxi -s media-game/media/beep.wav)" ] || fail "the PCM wave has another length"
+
+# --- Built-in pictures, drawn by the player's own code at build time (a build without the
+# player has none): a skin picture that is no picture gives its button the built-in face, and
+# the item placeholder is there for items without an icon. The face: white on its top-left
+# edge, silver inside; the placeholder: a chest with the white around it transparent.
+if [ -x "$build/src/app/talewright" ]; then
+  mkdir faces-game
+  printf '[Skin]\r\nEn=1\r\n[P1]\r\nT=1\r\nL=5\r\nMP1=00\r\n' > faces.ini
+  "$tool" skin-pack faces.ini faces-game/faces.ski
+  printf '[Projekt]\r\nSkin=faces.ski\r\n[Start]\r\nTyp=E\r\n' > faces-game.ini
+  "$tool" encode faces-game.ini faces-game/faces.mud
+  "$tool" export-web faces-game/faces.mud faces-web --engine "$engine" > /dev/null 2> faces.err ||
+    fail "the export of a skin with a broken picture failed: $(cat faces.err)"
+  face=faces-web/$(json faces-web/game.json '[c["picture"]["file"] for c in g["layout"]["controls"] if c["name"] == "Choice1"][0]')
+  [ "$(json faces-web/game.json '[c["picture"]["builtin"] for c in g["layout"]["controls"] if c["name"] == "Choice1"][0]')" = BUT1 ] ||
+    fail "the broken picture does not fall back to the built-in face"
+  [ "$(convert "$face" -format '%m %w %h %[hex:p{0,0}] %[hex:p{13,12}]' info: 2>&1)" = "PNG 27 25 FFFFFF C0C0C0" ] ||
+    fail "the built-in face is not drawn as the player draws it: $(identify "$face" 2>&1)"
+  placeholder=faces-web/$(json faces-web/game.json 'g["layout"]["placeholder"]')
+  [ "$(convert "$placeholder" -format '%m %w %h %[fx:p{0,0}.a] %[fx:p{16,20}.a]' info: 2>&1)" = "PNG 32 32 0 1" ] ||
+    fail "the item placeholder is not the player's transparent chest"
+fi
 
 # --- Hostile names: none brings the secret beside the game's folder into OUTDIR, and nothing
 # is written outside OUTDIR. Each line: a picture name, and what the report says of it.

@@ -17,16 +17,27 @@ namespace {
 
 constexpr std::string_view kEngineOption = "--engine";
 
-// The page's files: the folder named on the command line, else the installed one (the data
-// folder beside the program's), else the browser build of the source tree the tool was built
-// from.
+// The page's files: the folder named on the command line, else the installed one (the tool's
+// data folder), else, for the tool of a build tree, the browser build of its source tree.
+// Throws tw::Error when there is none: the web engine was not built, or not installed.
 std::string EngineFolder(const Arguments& arguments) {
   if (std::optional<std::string> given = arguments.Value(kEngineOption))
     return *given;
-  const std::string installed = platform::ExecutableDirectory() + "../share/talewright/web";
+  const std::string here = platform::ExecutableDirectory();
+  const std::string installed = here + TW_WEB_ENGINE_FROM_BINDIR;
   if (platform::FileExists(installed + "/talewright-engine.js"))
     return installed;
-  return TW_WEB_ENGINE_DIR;
+  const bool in_build_tree =
+      platform::CanonicalPath(here) == platform::CanonicalPath(TW_TOOL_BUILD_DIR);
+  if (in_build_tree &&
+      platform::FileExists(std::string(TW_WEB_ENGINE_DIR) + "/talewright-engine.js"))
+    return TW_WEB_ENGINE_DIR;
+  throw tw::Error(in_build_tree
+                      ? "The web engine is not built: scripts/build-web.sh builds it (with "
+                        "emscripten), or --engine names the folder that holds it"
+                      : "The web engine is not installed with this tool (it is built with "
+                        "emscripten, which the build did not have): --engine names the folder "
+                        "that holds it");
 }
 
 // The metafile helper as the player finds it; from the build tree, the player's folder.

@@ -32,7 +32,7 @@ void CheckFile(CheckContext& c, std::size_t line0, const std::string& what,
   if (platform::FileExists(prefix + exact)) {
     return;
   }
-  const std::string resolved = platform::ResolvePath(prefix + written);
+  const std::string resolved = platform::ResolvePath(written, c.directory);
   if (platform::FileExists(resolved)) {
     std::string found = resolved.substr(std::min(prefix.size(), resolved.size()));
     // A name stored as UTF-8 on disk is the same name; only letter case is worth a word.

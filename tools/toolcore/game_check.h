@@ -37,8 +37,8 @@ struct Finding {
   std::string message;  // UTF-8
 };
 
-// The directory part of `path` with a trailing "/", or empty: where the player looks for the
-// game's media, since it makes the game's directory the current one.
+// The directory part of `path` with a trailing "/", or empty: the game's folder, where the
+// player looks for the game's media.
 std::string GameDirectory(const std::string& path);
 
 // Every finding of the script `lines`, parsed into `model` by SetLines, sorted by line.

@@ -8,11 +8,6 @@ namespace {
 using engine::ActionButton;
 using engine::Game;
 
-// A file named in a command: a relative name means a file where the tool was started.
-std::string InStartDirectory(const PlaySession& session, const std::string& path) {
-  return (path.empty() || path.front() == '/') ? path : session.start_directory + path;
-}
-
 bool TakesOptionalArgument(const PlayCommand& command) {
   return command.argument.starts_with('[');
 }
@@ -53,7 +48,7 @@ std::vector<PlayCommand> MakePlayCommands() {
   // The welcome window's button and the menu's item run the same open command.
   commands.push_back(
       PlayCommand{"open", "PATH", "", {}, [](PlaySession& session, const std::string& path) {
-                    session.stage.SetPendingOpen(path, session.start_directory);
+                    session.stage.SetPendingOpen(path);
                     session.game.OpenGame();
                   }});
   commands.push_back(MenuCommand("info", &Game::ShowGameInfo));
@@ -65,14 +60,12 @@ std::vector<PlayCommand> MakePlayCommands() {
   commands.push_back(MenuCommand("about", &Game::ShowAbout));
   // The main window's keys F5, F9 and Ctrl+Z. A PATH names a save file of one's own instead
   // of the game's slot in the user's data folder.
-  commands.push_back(
-      MainWindowCommand("save", "[PATH]", [](PlaySession& session, const std::string& path) {
-        session.game.SaveGame(InStartDirectory(session, path));
-      }));
-  commands.push_back(
-      MainWindowCommand("restore", "[PATH]", [](PlaySession& session, const std::string& path) {
-        session.game.RestoreGame(InStartDirectory(session, path));
-      }));
+  commands.push_back(MainWindowCommand(
+      "save", "[PATH]",
+      [](PlaySession& session, const std::string& path) { session.game.SaveGame(path); }));
+  commands.push_back(MainWindowCommand(
+      "restore", "[PATH]",
+      [](PlaySession& session, const std::string& path) { session.game.RestoreGame(path); }));
   commands.push_back(MenuCommand("undo", &Game::Undo));
   commands.push_back(PlayCommand{"inv",
                                  "",

@@ -11,12 +11,11 @@
 // The commands of a terminal play-through, in one table that both runs them and lists them.
 namespace tw::tool {
 
-// What a play-through works on: the game, its stage, and where the tool was started (an open
-// command's relative path means a file there).
+// What a play-through works on: the game and its stage. A command's relative path names a
+// file where the tool was started, which stays its current directory.
 struct PlaySession {
   engine::Game& game;
   TerminalStage& stage;
-  std::string start_directory;
 };
 
 // What follows a command.

@@ -93,8 +93,6 @@ void PrintSummary(const PlaySession& session) {
 int PlayInTerminal(const PlayOptions& options, engine::GameScriptReader read_script) {
   std::ifstream script_stream;
   if (!options.script.empty()) {
-    // The script is named relative to where the tool was started; the game's load changes
-    // the current directory, so it is opened first.
     script_stream.open(options.script, std::ios::binary);
     if (!script_stream)
       throw tw::Error("Cannot open file \"" + options.script + "\"");
@@ -109,7 +107,7 @@ int PlayInTerminal(const PlayOptions& options, engine::GameScriptReader read_scr
                     std::move(read_script));
   stage.SetGame(&game);
   stage.SetInteractive(interactive);
-  PlaySession session{game, stage, platform::CurrentDirectory()};
+  PlaySession session{game, stage};
 
   // In a terminal, the play-through is kept after every move and on leaving during a game,
   // for the next time, as the program does; a script always plays from the game's start and

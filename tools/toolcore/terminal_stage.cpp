@@ -12,6 +12,7 @@
 #include "formats/text.h"
 #include "formats/win1250.h"
 #include "platform/files.h"
+#include "platform/path_resolver.h"
 
 namespace tw::tool {
 namespace {
@@ -137,6 +138,10 @@ std::string TerminalStage::ActionsLine() const {
   return "actions: " + (offered.empty() ? std::string("(none)") : offered);
 }
 
+std::string TerminalStage::NameInGameFolder(const std::string& path) const {
+  return platform::NameInFolder(path, m_game != nullptr ? m_game->GameFolder() : "");
+}
+
 void TerminalStage::AnnounceFastNode() {
   if (m_game == nullptr || m_game->CurrentNode() == m_announced)
     return;
@@ -165,7 +170,7 @@ void TerminalStage::ClearAnimation() {}
 void TerminalStage::LoadAnimation(const std::string& path) {
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
-  Print("[animation: " + formats::TerminalText(path) + "]");
+  Print("[animation: " + formats::TerminalText(NameInGameFolder(path)) + "]");
 }
 
 void TerminalStage::LoadStillPicture(const std::string& path) {
@@ -174,17 +179,17 @@ void TerminalStage::LoadStillPicture(const std::string& path) {
   engine::PictureFormatFor(engine::PictureExtension(path));
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open file " + path);
-  Print("[picture: " + formats::TerminalText(path) + "]");
+  Print("[picture: " + formats::TerminalText(NameInGameFolder(path)) + "]");
 }
 
 void TerminalStage::PlaySound(const std::string& path) {
   if (!platform::FileExists(path))
     throw tw::Error("Cannot open the sound file " + path);
-  Print("[sound: " + formats::TerminalText(path) + "]");
+  Print("[sound: " + formats::TerminalText(NameInGameFolder(path)) + "]");
 }
 
 void TerminalStage::PlayMusic(const std::string& path) {
-  Print("[music: " + formats::TerminalText(path) + "]");
+  Print("[music: " + formats::TerminalText(NameInGameFolder(path)) + "]");
 }
 
 void TerminalStage::StopMusic() {
@@ -215,7 +220,7 @@ void TerminalStage::AddInventoryEntry(const std::string& caption, const std::str
   m_inventory.push_back(caption);
   std::string icon = icon_path.empty() || !platform::FileExists(icon_path)
                          ? "placeholder"
-                         : formats::TerminalText(icon_path);
+                         : formats::TerminalText(NameInGameFolder(icon_path));
   Print("[inventory +] " + GameText(caption) + " (icon: " + icon +
         "; description: " + GameText(description) + ")");
 }
@@ -279,12 +284,14 @@ void TerminalStage::SetReadmeEnabled(bool enabled) {
 }
 
 void TerminalStage::ShowReadme(const std::string& path) {
-  Print("[readme: " + formats::TerminalText(path) + "]");
+  Print("[readme: " + formats::TerminalText(NameInGameFolder(path)) + "]");
   // A long readme is shown cut, as the main window's viewer shows it.
   const platform::RegularFileRead read =
       platform::TryReadRegularFile(path, engine::kMaxReadmeBytes, platform::Oversize::KeepStart);
-  if (read.problem != platform::ReadProblem::None)
-    throw tw::Error(platform::ReadProblemMessage(path, read, engine::kMaxReadmeBytes));
+  if (read.problem != platform::ReadProblem::None) {
+    throw tw::Error(
+        platform::ReadProblemMessage(NameInGameFolder(path), read, engine::kMaxReadmeBytes));
+  }
   formats::Lines lines;
   lines.SetText(read.bytes);
   for (const std::string& line : lines.items) {
@@ -310,7 +317,7 @@ std::string TerminalStage::ChooseGameFile() {
   m_pending_open.clear();
   // The open dialog only lets an existing file through.
   if (!platform::FileExists(chosen)) {
-    Print("[open: no such file: " + formats::TerminalText(m_pending_shown) + "]");
+    Print("[open: no such file: " + formats::TerminalText(chosen) + "]");
     return "";
   }
   return chosen;

@@ -44,12 +44,9 @@ class TerminalStage : public engine::Stage {
   void SetInteractive(bool interactive) { m_interactive = interactive; }
   // The game whose current node heads each shown node; set before the first load.
   void SetGame(const engine::Game* game) { m_game = game; }
-  // The path that the next open dialog yields (the `open PATH` command); a relative path is
-  // taken against `base` (with "/"), as the dialog would yield a full path.
-  void SetPendingOpen(const std::string& path, const std::string& base) {
-    m_pending_open = (path.empty() || path.front() == '/') ? path : base + path;
-    m_pending_shown = path;
-  }
+  // The path that the next open dialog yields (the `open PATH` command); a relative path
+  // names a file in the current directory.
+  void SetPendingOpen(const std::string& path) { m_pending_open = path; }
 
   // Whether the button that a command names is visible on the selected page of a shown main
   // window.
@@ -99,13 +96,15 @@ class TerminalStage : public engine::Stage {
  private:
   // Prints the header of a node shown without its text (a fast node) once it is reached.
   void AnnounceFastNode();
+  // A file that the game names, as the game wrote it: the engine hands over full paths, the
+  // terminal shows the name inside the game's folder.
+  std::string NameInGameFolder(const std::string& path) const;
 
   FILE* m_out;
   CommandSource& m_commands;
   const engine::Game* m_game = nullptr;
   std::string m_announced;
   std::string m_pending_open;
-  std::string m_pending_shown;
   engine::ActionPage m_page = engine::ActionPage::Blank;
   bool m_visible[8] = {};
   std::string m_labels[4];

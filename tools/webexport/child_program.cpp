@@ -29,7 +29,7 @@ std::string LastLine(const std::string& text) {
 
 }  // namespace
 
-void RunProgram(const std::vector<std::string>& argv, const ProgramLimits& limits) {
+std::string RunProgram(const std::vector<std::string>& argv, const ProgramLimits& limits) {
   // What the program says goes to a file of its own, read when it has ended: a pipe would
   // need reading while it runs.
   FILE* said = std::tmpfile();
@@ -86,6 +86,7 @@ void RunProgram(const std::vector<std::string>& argv, const ProgramLimits& limit
     const std::string line = LastLine(output);
     throw Error(argv[0] + " failed" + (line.empty() ? "" : ": " + line));
   }
+  return output;
 }
 
 }  // namespace tw::webexport

@@ -15,8 +15,9 @@ struct ProgramLimits {
 };
 
 // Runs `argv` (argv[0] found on PATH) with standard input from /dev/null and its output
-// kept; returns normally when it exited with status 0. Throws tw::Error saying what went wrong
-// (missing, failed with its last output line, killed at the time limit) otherwise.
-void RunProgram(const std::vector<std::string>& argv, const ProgramLimits& limits);
+// kept; returns what it wrote (standard output and error, at most the last 64 KiB) when it
+// exited with status 0. Throws tw::Error saying what went wrong (missing, failed with its last
+// output line, killed at the time limit) otherwise.
+std::string RunProgram(const std::vector<std::string>& argv, const ProgramLimits& limits);
 
 }  // namespace tw::webexport

@@ -98,7 +98,7 @@ MediumLookup FindMedium(const std::string& directory, const std::string& written
     lookup.refusal = std::move(refusal);
     return lookup;
   }
-  const std::string resolved = platform::ResolvePath(directory + written);
+  const std::string resolved = platform::ResolvePath(written, directory);
   if (!platform::FileExists(resolved))
     return lookup;
   const std::string folder = platform::CanonicalPath(directory.empty() ? "." : directory);

@@ -1,5 +1,6 @@
 #include "webexport/skin_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "formats/ini_file.h"
 #include "formats/zip_reader.h"
 #include "skin/window_layout.h"
+#include "webexport/builtin_picture_files.h"
 #include "webexport/json_text.h"
 #include "webexport/png.h"
 
@@ -74,6 +76,9 @@ class LayoutWriter {
       json += ",\"file\":" + JsonString(FileFor(picture.jpeg, name + ".jpg"));
     } else {
       json += ",\"builtin\":" + JsonString(picture.builtin);
+      const std::span<const std::uint8_t> drawn = BuiltinPicturePng(picture.builtin);
+      if (!drawn.empty())
+        json += ",\"file\":" + JsonString(FileFor({drawn.begin(), drawn.end()}, name + ".png"));
     }
     if (picture.bottom_left_colour_transparent)
       json += ",\"cornerTransparent\":true";
@@ -131,6 +136,12 @@ class LayoutWriter {
       json += ",\"mask\":" + JsonString(mask);
     }
     json += ",\"background\":" + Picture(layout.background, "background");
+    // The icon of an item that has none, or whose icon cannot be shown.
+    const std::span<const std::uint8_t> placeholder = BuiltinPicturePng("ITEM");
+    if (!placeholder.empty()) {
+      json += ",\"placeholder\":" +
+              JsonString(FileFor({placeholder.begin(), placeholder.end()}, "placeholder.png"));
+    }
     if (layout.failure)
       json += ",\"failure\":" + JsonString(layout.failure->message);
     json += ",\"controls\":[";
@@ -162,6 +173,12 @@ ExportedSkin ExportSkin(std::span<const std::uint8_t> archive, const std::string
     out.note = e.what();
   }
   out.layout_json = LayoutWriter(out, folder).Window(layout);
+  for (const skin::ControlLayout& control : layout.controls) {
+    if (control.font_family && std::find(out.font_families.begin(), out.font_families.end(),
+                                         *control.font_family) == out.font_families.end()) {
+      out.font_families.push_back(*control.font_family);
+    }
+  }
   return out;
 }
 

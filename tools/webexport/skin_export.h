@@ -14,6 +14,8 @@ struct ExportedSkin {
   std::string layout_json;
   std::map<std::string, std::vector<std::uint8_t>> files;  // export names under `folder`
   std::string note;  // why the skin archive could not be read, for the author; else ""
+  std::vector<std::string> font_families;  // the families the controls' texts are drawn in,
+                                           // Latin-1 as the skin gives them, each once
 };
 
 // The layout that the player gives its window when it opens the game in a fresh window: the

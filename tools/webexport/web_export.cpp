@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "resources/default_skin.h"
 #include "webexport/export_folder.h"
+#include "webexport/font_export.h"
 #include "webexport/json_text.h"
 #include "webexport/media_catalogue.h"
 #include "webexport/media_conversion.h"
@@ -133,14 +134,22 @@ class Exporter {
       Report(m_skin_line, "skin: the player cannot open the game with it: " + skin.note);
     for (const auto& [name, bytes] : skin.files)
       m_folder.Write(name, bytes);
+    // The fonts of the window's own texts and of those the skin gives a font.
+    std::vector<std::string> families{kWindowFontFamily};
+    families.insert(families.end(), skin.font_families.begin(), skin.font_families.end());
+    ExportedFonts fonts = ExportFonts(families, "fonts/");
+    for (const std::string& note : fonts.notes)
+      Report(m_skin_line, note);
+    for (const auto& [name, bytes] : fonts.files)
+      m_folder.Write(name, bytes);
 
     const std::string file_name = std::filesystem::path(m_game_path).filename().string();
     std::string json = "{\"format\":1,\n \"game\":{\"name\":" + JsonString(DisplayText(file_name)) +
                        ",\"path\":" + JsonString(kGameFolder + SafeStem(Stem(file_name)) + ".mud") +
                        ",\"sha256\":" + JsonString(script.sha256) +
                        ",\"script\":\"game/script.gz\"},\n \"folder\":" + JsonString(kGameFolder) +
-                       ",\n \"layout\":" + skin.layout_json + ",\n \"files\":[\n  " + files +
-                       "]}\n";
+                       ",\n \"layout\":" + skin.layout_json + ",\n \"fonts\":" + fonts.json +
+                       ",\n \"files\":[\n  " + files + "]}\n";
     m_folder.Write(kGameJson, json);
     return std::move(m_findings);
   }

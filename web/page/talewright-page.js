@@ -210,6 +210,8 @@
       node.style.fontFamily = `"${control.fontFamily.replace(/["\\]/g, '\\$&')}", Tahoma, sans-serif`;
     if (control.fontSize && control.fontSize.pixels > 0)
       node.style.fontSize = `${control.fontSize.pixels}px`;
+    if (node.tagName === 'BUTTON')
+      placeFocusDots(node, width, height);
     if (control.picture && node.tagName === 'BUTTON') {
       placePicture(node, control.picture);
       node.dataset.normal = fileUrl(control.picture.file) || '';
@@ -217,6 +219,18 @@
     }
     if (control.name === 'BannerIcon' && control.picture && fileUrl(control.picture.file))
       node.src = control.picture.file;
+  }
+
+  // Where the dots of the focus ring start on each side of a button of this size: the desktop
+  // dots every third pixel of the ring's inner square, counted on from its top-left corner
+  // (the second pixel is the first dot) through the right, bottom and left sides.
+  function placeFocusDots(button, width, height) {
+    const across = width - 2;
+    const down = height - 2;
+    const third = (count) => `${((count % 3) + 3) % 3}px`;
+    button.style.setProperty('--tw-dots-right', third(2 - across));
+    button.style.setProperty('--tw-dots-bottom', third(2 * across + down - 4));
+    button.style.setProperty('--tw-dots-left', third(2 * across + 2 * down - 5));
   }
 
   function makeButton(name) {
@@ -571,6 +585,11 @@
       }
       const name = element('span', { class: 'tw-item-name' }, item);
       name.textContent = caption;
+      // As wide as the desktop makes it: its name's width rounded to whole pixels and 3 pixels
+      // either side, at least the icon's; the icon at the whole pixel left of the middle.
+      const width = Math.max(32, Math.round(name.getBoundingClientRect().width - 6) + 6);
+      item.style.width = `${width}px`;
+      item.style.setProperty('--tw-icon-left', `${Math.floor((width - 32) / 2)}px`);
       if (description) {
         const about = element('span', { class: 'tw-hidden' }, item);
         about.textContent = `: ${description}`;
@@ -622,7 +641,8 @@
     showReadme(path) {
       let text = '';
       try {
-        text = new TextDecoder('windows-1250').decode(page.engine.FS.readFile(folderName(path)));
+        text = new TextDecoder('windows-1250').decode(
+          page.engine.FS.readFile(page.game.folder + folderName(path)));
       } catch (failure) {
         return;
       }
@@ -679,7 +699,12 @@
     },
   };
 
+  // The icon of an item that has none: the desktop's placeholder, which the export drew, or a
+  // plain stand-in.
   function placeholder() {
+    const file = fileUrl(page.game.layout.placeholder);
+    if (file)
+      return element('img', { class: 'tw-item-icon', alt: '', src: file });
     return element('span', { class: 'tw-item-icon tw-builtin', 'aria-hidden': 'true' });
   }
 
@@ -887,6 +912,29 @@
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
+  // The fonts that the desktop draws the skin's font names with, which the export shipped:
+  // each file fetched once and given the name of every family it stands for, so that the
+  // stylesheet's family names find it. A font that does not load leaves its family to the
+  // browser's own choice.
+  function loadFonts(fonts) {
+    if (!Array.isArray(fonts) || typeof FontFace !== 'function')
+      return Promise.resolve();
+    const files = new Map();
+    for (const font of fonts) {
+      const file = font && fileUrl(font.file);
+      if (file && typeof font.family === 'string')
+        files.set(file, [...(files.get(file) || []), font.family]);
+    }
+    return Promise.all([...files].map(([file, families]) => fetch(file)
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+      .then((bytes) => Promise.all(families.map((family) => {
+        const face = new FontFace(family, bytes);
+        document.fonts.add(face);
+        return face.load();
+      })))
+      .catch(() => {})));
+  }
+
   // Makes the folders of `path` in the engine's file system.
   function makeFolders(fs, path, mode = 0o755) {
     const parts = path.split('/').filter((part) => part);
@@ -963,12 +1011,22 @@
     });
     page.game = await (await fetch('game.json')).json();
     const scriptReady = fetchBytes(page.game.game.script).then(gunzip);
+    const fontsReady = loadFonts(page.game.fonts);
     const filesReady = fetchFiles();
     const keptReady = readKept();
     page.live = element('div', { class: 'tw-hidden', 'aria-live': 'polite', id: 'tw-place' });
     document.body.append(buildHeader(), buildWindow(page.game.layout), buildWelcome(),
                          buildKeyList(), page.live);
     document.addEventListener('keydown', onKey);
+    // Focus rings show while the player uses the keyboard, as on the desktop.
+    const keyboard = (inUse) => () => {
+      if (inUse)
+        document.documentElement.dataset.keyboard = '1';
+      else
+        delete document.documentElement.dataset.keyboard;
+    };
+    document.addEventListener('keydown', keyboard(true), true);
+    document.addEventListener('pointerdown', keyboard(false), true);
     document.addEventListener('pointerdown', unlockAudio, true);
     const engine = await engineReady;
     performance.mark('tw-engine-ready');
@@ -981,6 +1039,9 @@
     engine.ccall('tw_add_game', 'number', ['string', 'string'],
                  [page.game.game.path, page.game.game.sha256]);
     performance.mark('tw-files-placed');
+    // The first place's text in the desktop's font, not in a stand-in that a moment later
+    // changes.
+    await fontsReady;
     await command('tw_open');
     performance.mark('tw-game-open');
     document.documentElement.dataset.ready = '1';

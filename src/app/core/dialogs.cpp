@@ -86,8 +86,11 @@ bool AskYesNoBox(QWidget* parent, const QString& text) {
   return RunPlainBox(box) == QMessageBox::Yes;
 }
 
-QString ChooseGameFileDialog(QWidget* parent) {
+QString ChooseGameFileDialog(QWidget* parent, const QString& folder) {
   QFileDialog dialog(parent);
+  if (!folder.isEmpty()) {
+    dialog.setDirectory(folder);
+  }
   dialog.setNameFilter(QStringLiteral("Gry (*.mud)"));
   dialog.setDefaultSuffix(QStringLiteral("mud"));
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -43,7 +43,8 @@ void ShowWarningBox(QWidget* parent, const QString& text);
 void ShowInformationBox(QWidget* parent, const QString& text);
 // A confirmation box with Yes (the default) and No; true only for Yes.
 bool AskYesNoBox(QWidget* parent, const QString& text);
-// The open-file dialog for games: the chosen path, or an empty text when cancelled.
-QString ChooseGameFileDialog(QWidget* parent);
+// The open-file dialog for games, starting in `folder` (the loaded game's) unless that is
+// empty: the chosen path, or an empty text when cancelled.
+QString ChooseGameFileDialog(QWidget* parent, const QString& folder);
 
 }  // namespace tw::app

@@ -762,7 +762,9 @@ void MainWindow::ReportAutosaveFailure(const std::string& message) {
 }
 
 std::string MainWindow::ChooseGameFile() {
-  return QFile::encodeName(ChooseGameFileDialog(this)).toStdString();
+  return QFile::encodeName(
+             ChooseGameFileDialog(this, QFile::decodeName(m_game->GameFolder().c_str())))
+      .toStdString();
 }
 
 }  // namespace tw::app

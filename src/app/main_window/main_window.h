@@ -280,8 +280,9 @@ class MainWindow : public QWidget, public engine::Stage {
                            const media::DecodedMedia& decoded);
   // Shows the still picture awaited, or the one held when none is.
   void ShowStillAwaiting();
-  // A failure met after the node was shown, reported as a media step reports it.
-  void ReportLateFailure(const std::exception_ptr& failure);
+  // A failure of the file at `path` met after its node was shown, reported as a media step
+  // reports it.
+  void ReportLateFailure(const std::exception_ptr& failure, const std::string& path);
 
   // The controls; each also in m_controls under its skin name.
   QLabel* m_background = nullptr;   // background picture, unscaled from the top-left corner

@@ -7,6 +7,7 @@
 #include "app/widgets/animated_image.h"
 #include "app/widgets/still_image.h"
 #include "engine/game.h"
+#include "engine/media_step.h"
 #include "engine/next_media.h"
 #include "media/media_cache.h"
 #include "media/media_player.h"
@@ -71,7 +72,7 @@ void MainWindow::StillPictureDecoded(std::uint64_t ticket, const std::string& pa
   }
   ShowStillAwaiting();
   if (decoded.failure) {
-    ReportLateFailure(decoded.failure);
+    ReportLateFailure(decoded.failure, path);
   }
 }
 
@@ -107,7 +108,7 @@ void MainWindow::LoadAnimation(const std::string& path) {
       m_animation_awaited = false;
     }
     if (decoded->failure) {
-      ReportLateFailure(decoded->failure);
+      ReportLateFailure(decoded->failure, path);
     } else if (latest) {
       m_animation->ShowAnimation(*decoded->animation, path);
     }
@@ -126,12 +127,12 @@ void MainWindow::PlaySound(const std::string& path) {
   m_sound_player->Play();
 }
 
-void MainWindow::ReportLateFailure(const std::exception_ptr& failure) {
+void MainWindow::ReportLateFailure(const std::exception_ptr& failure, const std::string& path) {
   Guarded(this, [&] {
     try {
       std::rethrow_exception(failure);
     } catch (const std::exception& thrown) {
-      ReportMediaFailure(thrown.what());
+      ReportMediaFailure(engine::NamingFileInFolder(thrown.what(), path, m_game->GameFolder()));
     }
   });
 }

@@ -334,7 +334,6 @@ TEST_F(ApplySkinTest, SecondSkinReplacesEveryButtonPictureAtOnce) {
 // A game without a usable skin writes the built-in archive as Zazud.ski in the user's
 // temporary directory and loads it from there: the window takes the default skin's shape.
 TEST_F(ApplySkinTest, GameWithoutSkinLoadsTheDefaultSkinArchive) {
-  test::CurrentDirectoryKeeper keeper;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string zazud = platform::UserTempDirectory() + "Zazud.ski";

@@ -33,7 +33,6 @@ class HistoryTest : public ::testing::Test {
   }
   QString History() const { return window->Aids().History().Text(); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   test::ModalScript boxes;
   QTemporaryDir folder;
   QString game_path;

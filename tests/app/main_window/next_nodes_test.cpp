@@ -60,7 +60,6 @@ class NextNodesTest : public ::testing::Test {
 
   std::size_t Hits() const { return window->PrefetchCache().Counts().hits; }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   ModalScript boxes;
   QTemporaryDir folder;
   std::unique_ptr<MainWindow> window;
@@ -217,15 +216,15 @@ TEST_F(NextNodesTest, PrefetchFailureIsReportedOnceWhenItsNodeIsShown) {
       QStringLiteral("[Projekt]\n[Start]\nTyp=S\nOC=1\nO_0=Tekst.\nSnd=dobry.wav\ns1e=1\n"
                      "s1a=Zly\n[Zly]\nTyp=S\nOC=1\nO_0=Zly.\nRys=zly.jpg\nSnd=zly.wav\n"
                      "s1e=1\ns1a=Start\n"));
-  // What decoding each on the spot says, by the names the game gives (the game's folder is the
-  // current directory now).
+  // What decoding each on the spot says.
   QStringList expected;
-  const std::function<void()> decoders[] = {[] { media::LoadPicture("zly.jpg"); },
-                                            [] {
-                                              media::MediaPlayer player;
-                                              player.SetFileName("zly.wav");
-                                              player.Open();
-                                            }};
+  const std::function<void()> decoders[] = {
+      [this] { media::LoadPicture(Path("zly.jpg").toStdString()); },
+      [this] {
+        media::MediaPlayer player;
+        player.SetFileName(Path("zly.wav").toStdString());
+        player.Open();
+      }};
   for (const auto& decode : decoders) {
     try {
       decode();

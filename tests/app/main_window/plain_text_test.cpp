@@ -151,7 +151,6 @@ TEST(MainWindowTexts, MarkupOfAGameShowsAsItsCharactersAndOpensNothing) {
   const QString game_path = folder.filePath(QStringLiteral("gra.mud"));
   test::WriteGame(game.toUtf8(), game_path);
 
-  test::CurrentDirectoryKeeper directory_keeper;
   test::ModalScript boxes;
   QStringList asked;
   boxes.on_dialog = [&](QDialog& dialog) {

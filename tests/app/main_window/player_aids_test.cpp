@@ -60,7 +60,6 @@ class PlayerAidsTest : public ::testing::Test {
   }
   QWidget* Focused() const { return QApplication::focusWidget(); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   test::ModalScript boxes;
   QTemporaryDir folder;
   QString game_path;

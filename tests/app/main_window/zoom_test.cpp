@@ -67,7 +67,6 @@ class ZoomTest : public ::testing::TestWithParam<SkinRow> {
   }
 
   QTemporaryDir home;
-  test::CurrentDirectoryKeeper directory_keeper;
   test::ModalScript modal;
   std::unique_ptr<Startup> startup;
   MainWindow* main_window = nullptr;

@@ -102,7 +102,6 @@ class KeepGameTest : public ::testing::Test {
   }
   engine::Game& Game() { return main_window->GameSession(); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   KeepGameFiles files;
   std::unique_ptr<Startup> startup;
   MainWindow* main_window = nullptr;

@@ -52,7 +52,6 @@ const char kGame[] =
 
 TEST(MetafileFaultTest, CrashingAndHangingDecodersLeaveThePlayerRunning) {
   media::ConfigureMetafileSandbox(TW_METAFILE_TEST_HELPER_PATH, 1500ms);
-  test::CurrentDirectoryKeeper directory_keeper;
   ModalScript boxes;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

@@ -48,7 +48,6 @@ class PlayThroughTest : public ::testing::Test {
   QWidget* Page() const { return main_window->ActionPanel()->currentWidget(); }
   std::int32_t Score() const { return main_window->GameSession().Score(); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   ModalScript boxes;
   QTemporaryDir folder;
   QString game_path;
@@ -139,9 +138,12 @@ TEST_F(PlayThroughTest, PlayToTheEndReplayThenLeave) {
   EXPECT_EQ(main_window->GameSession().CurrentNode(), "Koniec") << "the game stays loaded";
   EXPECT_EQ(quits, 0);
 
-  // The welcome window's open command loads the chosen game and shows the main window.
+  // The welcome window's open command loads the chosen game and shows the main window. Its
+  // dialog starts in the game's folder, which is not the process's current directory.
+  ASSERT_NE(QDir::current(), folder.path());
   boxes.on_dialog = [this](QDialog& dialog) {
     if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      EXPECT_EQ(files->directory(), QDir(folder.path()));
       files->selectFile(game_path);
     }
   };

@@ -67,7 +67,6 @@ class SaveRestoreTest : public ::testing::Test {
   }
   bool SlotExists(Slot slot) { return std::filesystem::exists(Game().SaveSlotPath(slot)); }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   QTemporaryDir folder;
   std::unique_ptr<Startup> startup;
   MainWindow* main_window = nullptr;

@@ -214,7 +214,6 @@ class SpokenPlayThrough : public ::testing::Test {
     return Said();
   }
 
-  test::CurrentDirectoryKeeper directory_keeper;
   test::ModalScript boxes;
   RecordedSpeech speech;
   QTemporaryDir folder;

@@ -11,6 +11,7 @@ const TYPES = {
   '.css': 'text/css', '.json': 'application/json', '.wasm': 'application/wasm',
   '.png': 'image/png', '.jpg': 'image/jpeg', '.gif': 'image/gif', '.bmp': 'image/bmp',
   '.ico': 'image/x-icon', '.ogg': 'audio/ogg', '.wav': 'audio/wav', '.txt': 'text/plain',
+  '.ttf': 'font/ttf', '.otf': 'font/otf', '.woff': 'font/woff', '.woff2': 'font/woff2',
 };
 
 // Serves the files under `root` on a free port of the loopback address, as a static host
