@@ -40,5 +40,5 @@ for nodes in 1000 2500 5000 10000; do
 done
 echo "clicks through the $nodes-node game in the main window:"
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy nice -n "$nice_level" \
-  "$build/bench/node_switch_bench" --demo "$work/large-10000.mud" --clicks 400 2>/dev/null |
-  grep -E "demo walk" | sed 's/demo walk/10 000-node walk/'
+  "$build/bench/node_switch_bench" --demo "$work/large-10000.mud" --clicks 400 --walk-only \
+  2>/dev/null | grep -E "^  (walk|peak)" | sed 's/^  walk /  10 000-node walk /'

@@ -133,6 +133,9 @@ class Game {
 
   // Index of the last inventory entry whose caption equals `name` byte for byte, or -1.
   int FindItem(const std::string& name) const;
+  // The file that the game names `name` (a skin, music, a picture, a sound, an icon, the
+  // readme), found in the game's folder by the path resolver, as the stage is handed it.
+  std::string FindInGameFolder(const std::string& name) const;
 
   // Session state.
   const std::string& GamePath() const { return m_game_path; }
@@ -258,9 +261,6 @@ class Game {
   bool EnterNode(const std::string& name, const std::set<std::string>& passed, std::string& next);
   // The node's text lines, `OC` of them but no further than its highest `O_` key.
   std::vector<std::string> CollectLines(const std::string& name) const;
-  // The file that the game names `name` (a skin, music, a picture, a sound, an icon, the
-  // readme), found in the game's folder by the path resolver.
-  std::string FindInGameFolder(const std::string& name) const;
   // Empties the skin model, fills it from the archive at `path` when that file exists, and
   // applies it.
   void LoadSkin(const std::string& path);

@@ -62,6 +62,10 @@ ItemDefinition ReadItemDefinition(const formats::IniFile& game, std::string_view
   return {fields.Count() > 0 ? fields[0] : "", fields.Count() > 1 ? fields[1] : ""};
 }
 
+bool HandsOutNewItem(const formats::IniFile& game, std::string_view item, bool held) {
+  return !held && game.ValueExists(keys::kItemsSection, item);
+}
+
 bool IsTextLineKey(std::string_view key) {
   return key.size() >= kTextLinePrefix.size() && (key[0] == 'O' || key[0] == 'o') && key[1] == '_';
 }

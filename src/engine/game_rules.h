@@ -122,6 +122,17 @@ constexpr ActionButton DirectionButton(Direction direction) {
 // kDirections, none for the other types.
 std::span<const MoveKeys> MovesOf(NodeType type);
 
+// Whether an item node hands out `item` as a new one: the player holds none by that name
+// (`held` says) and "@Items" defines it.
+bool HandsOutNewItem(const formats::IniFile& game, std::string_view item, bool held);
+
+// Whether an item node passes the player straight on to its Jump: at once when its item is no
+// new one (held already, or not defined in "@Items"), and after handing a new one out only when
+// the node is fast.
+constexpr bool ItemNodePassesOn(bool new_item, bool fast) {
+  return !new_item || fast;
+}
+
 // An item as "@Items" defines it: its icon file as the game names it (empty for none) and its
 // description.
 struct ItemDefinition {

@@ -69,12 +69,10 @@ bool Game::EnterNode(const std::string& name, const std::set<std::string>& passe
   SelectPageOf(name, type);
   if (type == NodeType::kItem) {
     std::string item = m_game_model.ReadString(name, keys::kItem, "");
-    const bool new_item =
-        FindItem(item) == -1 && m_game_model.ValueExists(keys::kItemsSection, item);
+    const bool new_item = HandsOutNewItem(m_game_model, item, FindItem(item) != -1);
     if (new_item)
       AddItem(item);
-    // A held or undefined item passes the player on at once; a new one only on a fast node.
-    if (!new_item || fast) {
+    if (ItemNodePassesOn(new_item, fast)) {
       next = m_game_model.ReadString(name, keys::kJump, "");
       return true;
     }

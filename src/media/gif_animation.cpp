@@ -222,14 +222,16 @@ GifAnimation GifAnimation::Decode(std::span<const std::uint8_t> bytes, int max_f
     throw Error("GIF image is too large");
   }
 
-  GifAnimation animation;
+  auto frames = std::make_shared<std::vector<Frame>>();
   FrameReader reader(gif.get());
-  reader.ReadAll(max_frames, animation.m_frames);
+  reader.ReadAll(max_frames, *frames);
   // A fault after complete frames keeps them: the animation shows what could be read.
-  if (animation.m_frames.empty())
+  if (frames->empty())
     throw Error(reader.Fault().empty() ? kCorruptText : reader.Fault());
 
-  animation.m_canvas = QImage(ScreenSize(*gif, animation.m_frames.front()), QImage::Format_ARGB32);
+  GifAnimation animation;
+  animation.m_frames = std::move(frames);
+  animation.m_canvas = QImage(ScreenSize(*gif, animation.m_frames->front()), QImage::Format_ARGB32);
   if (animation.m_canvas.isNull())
     throw Error("Out of memory");
   animation.Rewind();
@@ -278,7 +280,7 @@ QRect GifAnimation::Dispose(const Frame& frame) {
 }
 
 QRect GifAnimation::Enter(int index) {
-  const Frame& frame = m_frames[static_cast<std::size_t>(index)];
+  const Frame& frame = (*m_frames)[static_cast<std::size_t>(index)];
   m_index = index;
   if (frame.disposal == DISPOSE_PREVIOUS) {
     m_saved = m_canvas.copy(ClippedRect(frame));
@@ -289,22 +291,31 @@ QRect GifAnimation::Enter(int index) {
 }
 
 QRect GifAnimation::Advance() {
-  if (m_frames.empty())
+  if (m_frames->empty())
     return {};
   const int next = (m_index + 1) % FrameCount();
   if (next == 0) {
     Rewind();
     return m_canvas.rect();
   }
-  const QRect disposed = Dispose(m_frames[static_cast<std::size_t>(m_index)]);
+  const QRect disposed = Dispose((*m_frames)[static_cast<std::size_t>(m_index)]);
   return disposed | Enter(next);
 }
 
 void GifAnimation::Rewind() {
-  if (m_frames.empty())
+  if (m_frames->empty())
     return;
   m_canvas.fill(Qt::transparent);
   Enter(0);
+}
+
+std::size_t GifAnimation::MemoryBytes() const {
+  std::size_t bytes = static_cast<std::size_t>(m_canvas.sizeInBytes()) +
+                      static_cast<std::size_t>(m_saved.sizeInBytes());
+  for (const Frame& frame : *m_frames) {
+    bytes += sizeof(Frame) + frame.pixels.size() + frame.palette.size() * sizeof(QRgb);
+  }
+  return bytes;
 }
 
 GifAnimation LoadGifAnimation(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ int FrameDelayMs(int hundredths);
 // A GIF read whole: every frame's own pixels (colour indices of its rectangle), composed one
 // after the other on a single canvas by the GIF89a rules for disposal and transparency. Moving
 // to the next frame touches only the rectangles of the frames involved, not the whole screen.
+// Copies share the frames, which never change once read: a copy costs its canvas only (shared
+// too until one of them moves on), so that an animation decoded ahead can be shown at once.
 class GifAnimation {
  public:
   // Decodes every frame of a GIF held in memory; the canvas then shows frame 0. Throws
@@ -28,11 +31,11 @@ class GifAnimation {
   // With `max_frames` > 0, reading stops after that many frames.
   static GifAnimation Decode(std::span<const std::uint8_t> bytes, int max_frames = 0);
 
-  int FrameCount() const { return static_cast<int>(m_frames.size()); }
+  int FrameCount() const { return static_cast<int>(m_frames->size()); }
   // The frame the canvas shows, -1 when there are no frames.
   int FrameIndex() const { return m_index; }
   // Delay of frame `index` in milliseconds.
-  int DelayMs(int index) const { return m_frames.at(static_cast<std::size_t>(index)).delay_ms; }
+  int DelayMs(int index) const { return m_frames->at(static_cast<std::size_t>(index)).delay_ms; }
   // The logical screen as it looks while the current frame is shown (ARGB32; transparent
   // where nothing is drawn).
   const QImage& Canvas() const { return m_canvas; }
@@ -41,6 +44,9 @@ class GifAnimation {
   QRect Advance();
   // Shows frame 0 again from a clear canvas.
   void Rewind();
+
+  // The memory the animation holds: its frames' pixels and palettes and its canvas, in bytes.
+  std::size_t MemoryBytes() const;
 
   // One frame as read from the file, before it is composed.
   struct Frame {
@@ -59,7 +65,7 @@ class GifAnimation {
   // Prepares and draws frame `index` on the canvas as it stands.
   QRect Enter(int index);
 
-  std::vector<Frame> m_frames;
+  std::shared_ptr<const std::vector<Frame>> m_frames = std::make_shared<std::vector<Frame>>();
   QImage m_canvas;
   QImage m_saved;  // the area under a "restore to previous" frame, taken before it was drawn
   int m_index = -1;

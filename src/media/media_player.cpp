@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -78,12 +79,16 @@ bool FileReadable(const char* path) {
   return true;
 }
 
+// Set once the audio system below has been set up.
+std::atomic<bool> g_audio_started{false};
+
 // The process's one audio output, opened on first use: the sound libraries are loaded then,
 // not at program start.
 class AudioSystem {
  public:
   static AudioSystem& Get() {
     static AudioSystem system;
+    g_audio_started = true;
     return system;
   }
 
@@ -154,6 +159,10 @@ std::vector<QPointer<MediaPlayer>> g_waiting_loads;
 
 }  // namespace
 
+bool AudioStarted() {
+  return g_audio_started;
+}
+
 bool AudioAvailable() {
   return AudioSystem::Get().available();
 }
@@ -184,6 +193,20 @@ struct SoundData {
       Lib().FreeMusic(music);
     }
   }
+};
+
+// What PrepareSound found: the failure Open would throw, or the sound's kind and what Open
+// would have made of its bytes.
+class PreparedSound {
+ public:
+  std::exception_ptr open_failure;
+  SoundKind kind = SoundKind::Sample;
+  // A sample: decoded (its chunk, or the decoder's text in `error`); null when Open would have
+  // opened it silently. Music: its bytes, decoded when it is opened.
+  std::shared_ptr<SoundData> data;
+  // Whether Open would have decoded it in the background (music and wave files), so that
+  // its end is told through OnLoaded.
+  bool background = false;
 };
 
 struct MediaPlayer::Impl {
@@ -322,6 +345,53 @@ void DecodeSound(SoundData& data) {
 
 }  // namespace
 
+std::shared_ptr<const PreparedSound> PrepareSound(const std::string& path) {
+  auto prepared = std::make_shared<PreparedSound>();
+  try {
+    // Open's steps in Open's order, so that the same file fails with the same text.
+    std::vector<std::uint8_t> bytes = ReadSoundFile(path);
+    CheckSoundHeader(bytes, path);
+    prepared->kind = SoundKindFor(path);
+    if (prepared->kind != SoundKind::Sample) {
+      prepared->background = true;
+      prepared->data = std::make_shared<SoundData>();
+      prepared->data->bytes = std::move(bytes);
+      prepared->data->kind = prepared->kind;
+      return prepared;
+    }
+    AudioSystem& audio = AudioSystem::Get();
+    if (!audio.available()) {
+      return prepared;  // opened silent
+    }
+    prepared->data = std::make_shared<SoundData>();
+    if (IsRiffWave(bytes)) {
+      CheckWave(bytes);
+      prepared->background = true;
+      prepared->data->bytes = std::move(bytes);
+      DecodeSound(*prepared->data);
+    } else {
+      SDL_RWops* source = Lib().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      prepared->data->chunk = Lib().LoadWAV_RW(source, 1);
+      if (prepared->data->chunk == nullptr)
+        throw Error(Lib().GetError());
+    }
+  } catch (...) {
+    prepared->open_failure = std::current_exception();
+    prepared->data.reset();
+  }
+  return prepared;
+}
+
+std::size_t PreparedSoundBytes(const PreparedSound& sound) {
+  std::size_t bytes = sizeof(PreparedSound);
+  if (sound.data != nullptr) {
+    bytes += sizeof(SoundData) + sound.data->bytes.size() + sound.data->error.size();
+    if (sound.data->chunk != nullptr)
+      bytes += sound.data->chunk->alen;
+  }
+  return bytes;
+}
+
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), m_impl(std::make_unique<Impl>()) {
   m_impl->channel = g_next_channel.fetch_add(1) % kMixerChannels;
   Registry& registry = TheRegistry();
@@ -418,19 +488,56 @@ void MediaPlayer::Open() {
     impl.sound = std::make_shared<SoundData>();
     impl.sound->bytes = std::move(bytes);
     impl.sound->kind = impl.kind;
-    impl.loading = true;
-    impl.load_begun = false;
-    ++impl.load_ticket;
   }
   // Without sound output (or without a synthesiser for MIDI) the player opens silent.
   impl.playing = impl.paused = impl.at_end = false;
   m_open = true;
-  if (impl.loading) {
-    if (g_loads_held) {
-      g_waiting_loads.emplace_back(this);
-    } else {
-      BeginLoad();
-    }
+  if (in_background)
+    StartLoad(/*decoded=*/false);
+}
+
+void MediaPlayer::OpenPrepared(const std::shared_ptr<const PreparedSound>& sound) {
+  if (m_open)
+    CloseDevice();
+  TakeNotifyRequest(false);
+  Impl& impl = *m_impl;
+  ++impl.halts;
+  if (sound->open_failure)
+    std::rethrow_exception(sound->open_failure);
+  impl.kind = sound->kind;
+  if (sound->data != nullptr && sound->kind != SoundKind::Sample) {
+    // Music streams from bytes of its own, which its decoder reads while it plays.
+    impl.sound = std::make_shared<SoundData>();
+    impl.sound->bytes = sound->data->bytes;
+    impl.sound->kind = impl.kind;
+  } else {
+    impl.sound = sound->data;
+    if (!sound->background && impl.sound != nullptr)
+      impl.chunk = impl.sound->chunk;
+  }
+  impl.playing = impl.paused = impl.at_end = false;
+  m_open = true;
+  if (sound->background)
+    StartLoad(/*decoded=*/sound->kind == SoundKind::Sample);
+}
+
+void MediaPlayer::StartLoad(bool decoded) {
+  Impl& impl = *m_impl;
+  impl.loading = true;
+  impl.load_begun = false;
+  ++impl.load_ticket;
+  if (decoded) {
+    // Converted already: the load ends as a background one would, on the next turn.
+    impl.load_begun = true;
+    const unsigned ticket = impl.load_ticket;
+    QMetaObject::invokeMethod(
+        this, [this, ticket] { SoundLoaded(ticket); }, Qt::QueuedConnection);
+    return;
+  }
+  if (g_loads_held) {
+    g_waiting_loads.emplace_back(this);
+  } else {
+    BeginLoad();
   }
 }
 

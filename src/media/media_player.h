@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ enum class NotifyResult { None, Successful, Superseded, Aborted, Failure };
 bool AudioAvailable();
 // True when MIDI music can be heard: sound output and a General MIDI sound font.
 bool MidiAvailable();
+// Whether the audio system has been set up (by AudioAvailable or a player), without setting
+// it up: its threads take the priority of the thread that sets it up.
+bool AudioStarted();
 // One line saying why sound or music is off, for the banner; empty when both work.
 std::string AudioUnavailableReason();
 
@@ -26,6 +30,18 @@ std::string AudioUnavailableReason();
 // only.
 void HoldSoundLoads();
 void ReleaseSoundLoads();
+
+// A sound read, checked and decoded ahead of its Open (see MediaPlayer::OpenPrepared): what
+// Open and its background decoding would do with the file, their failures included.
+class PreparedSound;
+
+// Reads, checks and decodes the sound file at `path` as Open would (a sample converted to the
+// output's format; music is only read and checked, its decoder made when it is opened). Never
+// throws: a failure is kept and met again by OpenPrepared. Any thread; the audio output is
+// opened on first use, as by AudioAvailable.
+std::shared_ptr<const PreparedSound> PrepareSound(const std::string& path);
+// The memory a prepared sound holds, in bytes.
+std::size_t PreparedSoundBytes(const PreparedSound& sound);
 
 // A small media-control player: one file open at a time, played asynchronously, with a
 // completion notice delivered on the thread the player lives in (the UI thread). The device
@@ -58,6 +74,10 @@ class MediaPlayer : public QObject {
   // refuses one, the player closes, a pending play is notified as Failure and OnLoaded gets the
   // library's text.
   void Open();
+  // Open, for a sound that PrepareSound has prepared from FileName: the same failures, thrown
+  // or reported through OnLoaded as Open's, without reading or converting the file again. A
+  // sample may be shared with other players and caches; it stays until the last lets go.
+  void OpenPrepared(const std::shared_ptr<const PreparedSound>& sound);
   // Plays from the current position (from the start when AutoRewind and at the end). Throws
   // "No MCI device open" when nothing is open; a failed start is silent.
   void Play();
@@ -97,6 +117,9 @@ class MediaPlayer : public QObject {
   void StartFromBeginning();
   // Hands the open sound to a worker thread for decoding.
   void BeginLoad();
+  // Marks the open sound as loading and starts its load: on a worker, or, when `decoded`,
+  // straight to its end on this thread's next turn.
+  void StartLoad(bool decoded);
   // On the UI thread: the background load number `ticket` has ended.
   void SoundLoaded(unsigned ticket);
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +208,11 @@ pid_t MetafileClient::ForkDecoder(int job_socket) {
     return -1;
   }
   m_helper_ready = true;
+  // A worker reading ahead runs below the program; so does the decoder it asks for.
+  const int nice = getpriority(PRIO_PROCESS, 0);
+  if (nice > getpriority(PRIO_PROCESS, static_cast<id_t>(reply.pid))) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(reply.pid), nice);
+  }
   return reply.pid;
 }
 
@@ -259,6 +265,12 @@ MetafileAnswer MetafileClient::Exchange(int job_socket, pid_t decoder, MetafileK
   if (transfer != Transfer::kDone)
     return failed(transfer);
   return {MetafileOutcome::kDecoded, width, height};
+}
+
+void MetafileClient::StartHelperNow() {
+  if (m_control < 0) {
+    StartHelper();
+  }
 }
 
 MetafileAnswer MetafileClient::Run(MetafileKind kind, std::span<const std::uint8_t> bytes,

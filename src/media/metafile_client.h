@@ -61,6 +61,11 @@ class MetafileClient {
   MetafileAnswer Run(MetafileKind kind, std::span<const std::uint8_t> bytes,
                      const MetafilePixels& pixels);
 
+  // Starts the helper unless it runs. The helper and every decoder it forks run at the
+  // priority of the thread that starts it; a decoder is lowered further to the priority of the
+  // thread that asks for it (a worker reading ahead), never raised.
+  void StartHelperNow();
+
  private:
   bool StartHelper();
   void StopHelper();

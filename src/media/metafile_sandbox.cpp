@@ -39,13 +39,24 @@ namespace {
 std::mutex g_shared_mutex;
 std::unique_ptr<MetafileSandbox> g_shared;
 
+MetafileSandbox& SharedSandbox() {
+  if (!g_shared)
+    g_shared = std::make_unique<MetafileSandbox>(DefaultMetafileHelperPath(), kMetafileTimeLimit);
+  return *g_shared;
+}
+
 }  // namespace
 
 QImage DecodeMetafile(MetafileKind kind, std::span<const std::uint8_t> bytes) {
   const std::lock_guard lock(g_shared_mutex);
-  if (!g_shared)
-    g_shared = std::make_unique<MetafileSandbox>(DefaultMetafileHelperPath(), kMetafileTimeLimit);
-  return g_shared->Decode(kind, bytes);
+  return SharedSandbox().Decode(kind, bytes);
+}
+
+void StartMetafileHelper() {
+  const std::unique_lock lock(g_shared_mutex, std::try_to_lock);
+  if (lock.owns_lock()) {
+    SharedSandbox().StartHelperNow();
+  }
 }
 
 void ConfigureMetafileSandbox(std::string helper_path, std::chrono::milliseconds time_limit) {

@@ -38,6 +38,9 @@ class MetafileSandbox {
   // `time_limit`: how long one decoding may take, from the request to the last pixel.
   MetafileSandbox(std::string helper_path, std::chrono::milliseconds time_limit);
 
+  // See MetafileClient::StartHelperNow.
+  void StartHelperNow() { m_client.StartHelperNow(); }
+
   // Checks `bytes` with our own checks, then decodes them in a fresh decoder process.
   MetafileResult Run(MetafileKind kind, std::span<const std::uint8_t> bytes);
 
@@ -51,6 +54,11 @@ class MetafileSandbox {
 // Decodes a metafile in the process-wide sandbox, made on first use. Throws tw::Error
 // kMetafileInvalidText on any failure. Safe to call from any thread (one decoding at a time).
 QImage DecodeMetafile(MetafileKind kind, std::span<const std::uint8_t> bytes);
+
+// Starts the helper of the process-wide sandbox from the calling thread, whose priority it
+// and its decoders keep, unless it runs or a decoding holds the sandbox (which has started it).
+// Never waits.
+void StartMetafileHelper();
 
 // Replaces the process-wide sandbox with one of this helper and time limit (its old helper is
 // ended). For tests, fuzzers and benchmarks, which run from the build tree.

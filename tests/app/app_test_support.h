@@ -96,6 +96,8 @@ class ModalScript {
   void Queue(int answer) { m_answers.push_back(answer); }
   std::function<void(QDialog&)> on_dialog;
   const std::vector<ModalRecord>& Records() const { return m_records; }
+  // Forgets the boxes recorded so far.
+  void Clear() { m_records.clear(); }
 
  private:
   int Answer(QDialog& dialog) {

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/error.h"
@@ -119,6 +121,54 @@ TEST_F(MediaPlayerTest, MusicLoopsOnSuccessAndStopSilencesIt) {
   Wait(1500);  // longer than the tune: a restart would be heard and notified
   EXPECT_EQ(log.Count(NotifyResult::Successful), successes);
   EXPECT_LT(Loudest(silent_from, OutputSize()), 50);
+}
+
+// A sound prepared on another thread (as the reading ahead prepares it) opens as Open opens
+// the file: heard the same, and failing with the same words.
+TEST_F(MediaPlayerTest, PreparedSoundOpensAsTheFileWould) {
+  const auto prepared_on_a_worker = [](const std::string& path) {
+    std::shared_ptr<const PreparedSound> sound;
+    std::thread([&] { sound = PrepareSound(path); }).join();
+    return sound;
+  };
+  MediaPlayer player;
+  NoticeLog log;
+  log.Attach(player);
+  player.SetFileName(kData + "beep.wav");
+  const std::shared_ptr<const PreparedSound> beep = prepared_on_a_worker(kData + "beep.wav");
+  EXPECT_GT(PreparedSoundBytes(*beep), 1000u) << "converted ahead";
+  const long long before = OutputSize();
+  player.OpenPrepared(beep);
+  player.Play();
+  ASSERT_TRUE(WaitFor([&] { return !log.results.empty(); }));
+  EXPECT_EQ(log.results, std::vector{NotifyResult::Successful});
+  Wait(200);
+  EXPECT_GT(Loudest(before, OutputSize()), 5000);
+
+  for (const char* name : {"absent.wav", "broken.wav", "hall.jpg"}) {
+    const std::string path = kData + name;
+    std::string opened = "(no error)";
+    std::string prepared = "(no error)";
+    player.SetFileName(path);
+    try {
+      player.Open();
+    } catch (const Error& error) {
+      opened = error.what();
+    }
+    try {
+      player.OpenPrepared(prepared_on_a_worker(path));
+    } catch (const Error& error) {
+      prepared = error.what();
+    }
+    EXPECT_NE(prepared, "(no error)") << name;
+    EXPECT_EQ(prepared, opened) << name;
+    EXPECT_FALSE(player.IsOpen()) << name;
+  }
+  // Music is read ahead, and decoded in the background once opened.
+  player.SetFileName(kData + "tune.mid");
+  player.OpenPrepared(prepared_on_a_worker(kData + "tune.mid"));
+  EXPECT_TRUE(player.IsOpen());
+  EXPECT_TRUE(player.IsLoading());
 }
 
 TEST_F(MediaPlayerTest, ANodeWithoutSoundLetsTheEarlierSoundPlayOn) {

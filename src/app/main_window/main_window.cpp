@@ -40,6 +40,7 @@
 #include "engine/game.h"
 #include "formats/text.h"
 #include "formats/win1250.h"
+#include "media/media_cache.h"
 #include "media/media_player.h"
 
 namespace tw::app {
@@ -122,6 +123,11 @@ MainWindow::MainWindow(std::vector<std::uint8_t> default_skin, QWidget* parent) 
   KeepInsideScreenWhenShown(*this);
   m_trace_state = qEnvironmentVariableIsSet("TALEWRIGHT_TRACE_STATE");
 
+  m_media = std::make_unique<media::MediaCache>();
+  m_prefetch_timer = new QTimer(this);
+  m_prefetch_timer->setSingleShot(true);
+  m_prefetch_timer->setInterval(0);
+  connect(m_prefetch_timer, &QTimer::timeout, this, [this] { PrefetchNextNodes(); });
   m_sound_player = std::make_unique<media::MediaPlayer>();
   m_music_player = std::make_unique<media::MediaPlayer>();
   m_music_player->OnNotify = [this](media::MediaPlayer& player) {
@@ -606,29 +612,11 @@ void MainWindow::SetText(const std::vector<std::string>& lines) {
   // A line too long to lay out quickly reaches the box cut into shorter lines.
   m_node_text->setPlainText(WithLongLinesCut(text.join(QLatin1Char('\n'))));
   m_aids->NodeTextShown(m_node_text->toPlainText());
+  SchedulePrefetch();
 }
 
 void MainWindow::SelectPicturePage(engine::PicturePage page) {
   m_picture_stack->setCurrentWidget(m_picture_pages[page]);
-}
-
-void MainWindow::ClearAnimation() {
-  m_animation->Clear();
-}
-
-void MainWindow::LoadAnimation(const std::string& path) {
-  m_animation->LoadFromFile(path);
-}
-
-void MainWindow::LoadStillPicture(const std::string& path) {
-  m_still_picture->LoadFromFile(path);
-}
-
-void MainWindow::PlaySound(const std::string& path) {
-  m_sound_player->SetFileName(path);
-  m_sound_player->Open();
-  TellOnceWhenSoundIsOff(false);
-  m_sound_player->Play();
 }
 
 void MainWindow::PlayMusic(const std::string& path) {
@@ -660,6 +648,7 @@ void MainWindow::SelectActionPage(engine::ActionPage page) {
   // Told first: the page that goes may take the focused button with it.
   m_aids->ActionPageSelected();
   m_action_panel->setCurrentWidget(m_action_pages[page]);
+  SchedulePrefetch();
 }
 
 void MainWindow::SetButtonVisible(engine::ActionButton button, bool visible) {

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +30,11 @@ namespace tw::engine {
 class Game;
 }
 namespace tw::media {
+class MediaCache;
 class MediaPlayer;
-}
+struct DecodedMedia;
+struct MediaRequest;
+}  // namespace tw::media
 
 namespace tw::app {
 
@@ -122,6 +127,23 @@ class MainWindow : public QWidget, public engine::Stage {
   // The node's sound and the looping music.
   media::MediaPlayer* SoundPlayer() const { return m_sound_player.get(); }
   media::MediaPlayer* MusicPlayer() const { return m_music_player.get(); }
+
+  // --- The next nodes' media (main_window_media.cpp). Once a command has shown a node, the
+  // pictures, animations and sounds of the nodes one move away are decoded on worker threads
+  // into the cache, so that a move shows them without decoding here; a picture that is not
+  // ready when its node shows follows once decoded, the node's text and buttons showing at
+  // once. Failures are reported when the node is shown, as a decoding here would report them.
+  media::MediaCache& PrefetchCache() { return *m_media; }
+  // While held (from the program's start until its first window has been painted), nothing is
+  // read ahead; releasing reads ahead for the node shown.
+  void HoldPrefetch(bool held);
+  // Whether the reading ahead for the node shown has ended: not held, asked for and every
+  // file decoded or failed.
+  bool NextNodesReady() const;
+  // Whether the node's picture or animation is still being decoded.
+  bool PicturePending() const;
+  // Waits for the pictures that the node waits for, and shows them now.
+  void FinishPictures();
 
   // Ends the program (the close button, the menu's last item, closing this window). Defaults to
   // QCoreApplication::quit; tests replace it.
@@ -246,6 +268,22 @@ class MainWindow : public QWidget, public engine::Stage {
   // sound or music file has been opened, the banner says why nothing is heard.
   void TellOnceWhenSoundIsOff(bool music);
 
+  // The next nodes' media (main_window_media.cpp).
+  // Asks for the media of the next nodes once the command that showed a node has ended.
+  void SchedulePrefetch();
+  void PrefetchNextNodes();
+  // The media of `request` decoded when it is ready, or when its decoding fails at once (a
+  // file that is not there); null when it must be decoded first.
+  std::shared_ptr<const media::DecodedMedia> DecodedAtOnce(const media::MediaRequest& request);
+  // A still picture decoded after its node was shown: shown unless a later one has been.
+  void StillPictureDecoded(std::uint64_t ticket, const std::string& path,
+                           const media::DecodedMedia& decoded);
+  // Shows the still picture awaited, or the one held when none is.
+  void ShowStillAwaiting();
+  // A failure of the file at `path` met after its node was shown, reported as a media step
+  // reports it.
+  void ReportLateFailure(const std::exception_ptr& failure, const std::string& path);
+
   // The controls; each also in m_controls under its skin name.
   QLabel* m_background = nullptr;   // background picture, unscaled from the top-left corner
   QLabel* m_banner_icon = nullptr;  // banner icon, 25 x 25
@@ -284,6 +322,16 @@ class MainWindow : public QWidget, public engine::Stage {
   AnimatedImage* m_animation = nullptr;
   std::unique_ptr<media::MediaPlayer> m_sound_player;  // node sounds
   std::unique_ptr<media::MediaPlayer> m_music_player;  // background music
+  // The next nodes' media, and the pictures decoded after their node showed: each load of a
+  // still picture or an animation has a ticket, the later the larger.
+  std::unique_ptr<media::MediaCache> m_media;
+  QTimer* m_prefetch_timer = nullptr;
+  bool m_prefetch_held = false;
+  std::uint64_t m_still_ticket = 0;
+  std::uint64_t m_still_shown = 0;                       // the ticket of the still picture shown
+  std::map<std::uint64_t, std::string> m_still_awaited;  // tickets being decoded, their files
+  std::uint64_t m_animation_ticket = 0;                  // of the latest load or clear
+  bool m_animation_awaited = false;                      // the latest load is being decoded
 
   DragStrip* m_drag_strip = nullptr;   // transparent drag strip
   QListWidget* m_inventory = nullptr;  // inventory, 32 x 32 icons

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -126,6 +127,8 @@ Startup::Startup(const std::vector<std::string>& arguments,
   // The main window comes first only for a file that exists as given and loaded; a game that
   // failed to load (its error is reported) leaves the welcome window, from which another game
   // can be opened, never a main window without buttons.
+  // Nothing is read ahead before the first window has been painted.
+  m_main_window->HoldPrefetch(true);
   const bool exists_as_given = !arguments.empty() && platform::FileExists(arguments.front());
   const bool loaded = !arguments.empty() && m_main_window->LoadGame(arguments.front());
   platform::Milestone("node-shown");
@@ -152,10 +155,21 @@ Startup::~Startup() = default;
 void Startup::ShowFirstWindow() {
   QWidget* first =
       m_main_window_first ? static_cast<QWidget*>(m_main_window.get()) : m_welcome.get();
-  // The music of the game loaded at start is decoded once the first picture is on the screen
-  // (or, should no paint come, a little later), never in its way.
-  WatchFirstPaint(first, [] { media::ReleaseSoundLoads(); });
-  QTimer::singleShot(kMusicHoldLimitMilliseconds, first, [] { media::ReleaseSoundLoads(); });
+  // The music of the game loaded at start, and the next nodes' media, are decoded once the
+  // first picture is on the screen (or, should no paint come, a little later), never in its
+  // way; the first picture itself has been decoded meanwhile and is shown with the window.
+  QPointer<MainWindow> main_window = m_main_window.get();
+  const auto release = [main_window] {
+    media::ReleaseSoundLoads();
+    if (main_window != nullptr) {
+      main_window->HoldPrefetch(false);
+    }
+  };
+  WatchFirstPaint(first, release);
+  QTimer::singleShot(kMusicHoldLimitMilliseconds, first, release);
+  if (m_main_window_first) {
+    m_main_window->FinishPictures();
+  }
   first->show();
   platform::Milestone("window-shown");
   if (m_main_window_first) {

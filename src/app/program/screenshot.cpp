@@ -72,6 +72,10 @@ void ScheduleScreenshot(const QString& path) {
       QCoreApplication::exit(1);
       return;
     }
+    // The node's picture, should it still be decoding, is in the picture.
+    if (auto* main_window = qobject_cast<MainWindow*>(window)) {
+      main_window->FinishPictures();
+    }
     if (!WindowPicture(window).save(path, "PNG")) {
       std::fprintf(stderr, "talewright: cannot write %s\n", path.toLocal8Bit().constData());
       QCoreApplication::exit(1);

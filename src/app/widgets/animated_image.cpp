@@ -21,7 +21,12 @@ AnimatedImage::~AnimatedImage() = default;
 
 void AnimatedImage::LoadFromFile(const std::string& path) {
   Clear();
-  m_animation = std::make_unique<media::GifAnimation>(media::LoadGifAnimation(path));
+  ShowAnimation(media::LoadGifAnimation(path), path);
+}
+
+void AnimatedImage::ShowAnimation(const media::GifAnimation& decoded, const std::string& path) {
+  Clear();
+  m_animation = std::make_unique<media::GifAnimation>(decoded);
   // Screen readers name the animation by its file.
   setAccessibleName(PictureName(path));
   update();

@@ -24,6 +24,9 @@ class AnimatedImage : public QWidget {
   // two or more frames, the animation runs. Throws tw::Error when the file cannot be read
   // (the image is then empty).
   void LoadFromFile(const std::string& path);
+  // Shows the animation of `path` decoded elsewhere (media::LoadGifAnimation, on a worker or
+  // ahead of time) from its first frame, as LoadFromFile shows it; the frames are shared.
+  void ShowAnimation(const media::GifAnimation& decoded, const std::string& path);
   // Drops every frame; the animation stops.
   void Clear();
 

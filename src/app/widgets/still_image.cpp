@@ -18,10 +18,28 @@ StillImage::StillImage(QWidget* parent) : QWidget(parent) {
 
 void StillImage::LoadFromFile(const std::string& path) {
   // Decoded before anything changes: a failure leaves the old picture in place.
-  media::ShownPicture shown = media::LoadPictureFor(path, ShownArea());
+  ShowPicture(media::LoadPictureFor(path, ShownArea()), path);
+}
+
+void StillImage::ShowPicture(media::ShownPicture shown, const std::string& path) {
   m_shown = std::move(shown);
+  m_shown_path = path;
+  m_awaiting = false;
   // Screen readers name the picture by its file.
   setAccessibleName(PictureName(path));
+  update();
+}
+
+void StillImage::AwaitPicture(const std::string& path) {
+  m_awaiting = true;
+  // Named at once, as the node that shows it is.
+  setAccessibleName(PictureName(path));
+  update();
+}
+
+void StillImage::KeepPicture() {
+  m_awaiting = false;
+  setAccessibleName(PictureName(m_shown_path));
   update();
 }
 
@@ -59,7 +77,7 @@ QSize StillImage::ShownArea() const {
 void StillImage::paintEvent(QPaintEvent*) {
   // Grown since the load (resizes of hidden widgets arrive only now): the part that shows now.
   HoldShownPart();
-  if (m_shown.image.isNull())
+  if (m_shown.image.isNull() || m_awaiting)
     return;
   QPainter painter(this);
   if (m_zoom != kNoZoom) {

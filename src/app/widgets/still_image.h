@@ -21,6 +21,18 @@ class StillImage : public QWidget {
   // Loads a picture by its file's extension. Throws tw::Error ("Cannot open file %s",
   // "Unknown picture file extension (.%s)" or the decoder's text) and then keeps the old one.
   void LoadFromFile(const std::string& path);
+  // Shows the picture of `path` decoded elsewhere for ShownArea() (media::LoadPictureFor, on a
+  // worker or ahead of time), as LoadFromFile shows it.
+  void ShowPicture(media::ShownPicture shown, const std::string& path);
+  // The picture of `path` is on its way: nothing shows until ShowPicture brings it, or until
+  // KeepPicture says it will not come and the picture held shows again (as after a failed load).
+  void AwaitPicture(const std::string& path);
+  void KeepPicture();
+  bool Awaiting() const { return m_awaiting; }
+
+  // The widget's area in the picture's own pixels: its size at the zoom, with a pixel more on
+  // each side for the smoothing.
+  QSize ShownArea() const;
 
   // The picture decoded (null before the first successful load): the whole picture, or of a
   // JPEG larger than the widget the part that shows, at PictureOrigin of the whole.
@@ -38,11 +50,10 @@ class StillImage : public QWidget {
  private:
   // Decodes again, from the kept bytes, when the widget shows more of a JPEG than was decoded.
   void HoldShownPart();
-  // The widget's area in the picture's own pixels: its size at the zoom, with a pixel more
-  // on each side for the smoothing.
-  QSize ShownArea() const;
 
   media::ShownPicture m_shown;
+  std::string m_shown_path;
+  bool m_awaiting = false;
   int m_zoom = 100;
 };
 

@@ -70,6 +70,9 @@ TEST(MetafileFaultTest, CrashingAndHangingDecodersLeaveThePlayerRunning) {
   EXPECT_EQ(main_window->StillPicture()->Picture().size(), QSize(40, 20));
 
   for (const char* node : {"Zepsuty.", "Wisi."}) {
+    // The next node's metafile has been decoded ahead, and failed, before the click: the box
+    // comes with the node.
+    ASSERT_TRUE(test::WaitFor([&] { return main_window->NextNodesReady(); })) << node;
     const std::size_t before = boxes.Records().size();
     QTest::mouseClick(main_window->Button(skin::Control::Up), Qt::LeftButton, {},
                       main_window->Button(skin::Control::Up)->rect().center());
@@ -84,6 +87,7 @@ TEST(MetafileFaultTest, CrashingAndHangingDecodersLeaveThePlayerRunning) {
   }
 
   // The node's page stays as it was, so its direction leads on: the next metafile decodes.
+  ASSERT_TRUE(test::WaitFor([&] { return main_window->NextNodesReady(); }));
   QTest::mouseClick(main_window->Button(skin::Control::Up), Qt::LeftButton, {},
                     main_window->Button(skin::Control::Up)->rect().center());
   EXPECT_EQ(boxes.Records().size(), 2u);
