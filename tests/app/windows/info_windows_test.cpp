@@ -90,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"[Projekt]", "Nazwa=<b>Gra</b>"},
                      {"<b>Gra</b>", kAuthorUnknown, "<nieznane>", kNone, kNone, kNone, kNone, "",
                       "03-01-01"}}),
-    [](const ::testing::TestParamInfo<GameInfoCase>& row) {
-      return std::string(row.param.name);
-    });
+    [](const ::testing::TestParamInfo<GameInfoCase>& row) { return std::string(row.param.name); });
 
 TEST(AutorWindow, SecondGameShowsItsOwnValues) {
   GameInfoWindow game_info;
