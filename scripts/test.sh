@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs the whole test suite headless; then the guards
 # that CI holds every change to, each with a build folder of its own so that build/ stays a
 # plain, fast build: the formatting of our sources, shellcheck over the shell scripts, the
-# strict-warnings build of the Qt-free layers, their tests under the sanitizers, and the fuzz
-# targets. The engine built for the browser (build-web/) and its tests are part of the suite.
+# strict-warnings builds of every layer, the Qt-free layers' tests under the sanitizers, and
+# the fuzz targets. The engine built for the browser (build-web/) and its tests are part of the suite.
 # Every step runs, each reports its time, and the script fails when any step failed.
 #
 #   ./scripts/test.sh              all of the above (what .ci/run runs)
