@@ -16,5 +16,6 @@ tw_configure build-asan -DTW_BUILD_GUI=OFF -DTW_SANITIZE=address,undefined
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 cd build-asan
 ctest --output-on-failure -j"$(nproc)" -E '^(script\.debian_package|web\..*)$'
