@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launchChromium, serve } from './lib/site.mjs';
+import { finishTest, launchChromium, serve } from './lib/site.mjs';
 
 const [engineDir, tool, mediaDir] = process.argv.slice(2);
 if (!mediaDir) {
@@ -92,14 +92,6 @@ try {
     problems.push(`the ADPCM sound lasts ${sound} s, not ${length} s`);
 } catch (error) {
   problems.push(String(error && error.stack || error));
-} finally {
-  if (browser)
-    await browser.close();
-  if (server)
-    server.close();
-  fs.rmSync(work, { recursive: true, force: true });
 }
-for (const problem of problems)
-  console.error(problem);
-console.log(problems.length === 0 ? 'every converted medium plays in the page' : `${problems.length} problem(s)`);
-process.exit(problems.length === 0 ? 0 : 1);
+await finishTest({ browser, server, work }, problems,
+                 'every converted medium plays in the page');

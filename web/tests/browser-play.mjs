@@ -17,7 +17,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { launchChromium, nativePlay, serve } from './lib/site.mjs';
+import { finishTest, launchChromium, nativePlay, serve } from './lib/site.mjs';
 
 const [engineDir, tool, game, goldenDir] = process.argv.slice(2);
 if (!goldenDir) {
@@ -324,15 +324,6 @@ try {
   await reload(browser, url, problems);
 } catch (error) {
   problems.push(String(error && error.stack || error));
-} finally {
-  if (browser)
-    await browser.close();
-  if (server)
-    server.close();
-  fs.rmSync(work, { recursive: true, force: true });
 }
-for (const problem of problems)
-  console.error(problem);
-console.log(problems.length === 0 ? 'the demo played to each ending by keys and by clicks, saved, restored, undone and reloaded'
-                                  : `${problems.length} problem(s)`);
-process.exit(problems.length === 0 ? 0 : 1);
+await finishTest({ browser, server, work }, problems,
+                 'the demo played to each ending by keys and by clicks, saved, restored, undone and reloaded');

@@ -17,7 +17,7 @@ import path from 'node:path';
 import { DesktopGame } from './lib/desktop.mjs';
 import { compareImages } from './lib/image-compare.mjs';
 import { readAlpha, readRgb, writePng } from './lib/raw-image.mjs';
-import { launchChromium, serve } from './lib/site.mjs';
+import { finishTest, launchChromium, serve } from './lib/site.mjs';
 
 const [engineDir, tool, program, demoDir] = process.argv.slice(2);
 if (!demoDir) {
@@ -203,15 +203,6 @@ try {
   }
 } catch (error) {
   problems.push(String(error && error.stack || error));
-} finally {
-  if (browser)
-    await browser.close();
-  if (server)
-    server.close();
-  fs.rmSync(work, { recursive: true, force: true });
 }
-for (const problem of problems)
-  console.error(problem);
-console.log(problems.length === 0 ? 'the page looks as the desktop in every place photographed'
-                                  : `${problems.length} problem(s)`);
-process.exit(problems.length === 0 ? 0 : 1);
+await finishTest({ browser, server, work }, problems,
+                 'the page looks as the desktop in every place photographed');

@@ -1,5 +1,6 @@
 // What the browser tests share: a local server for a folder, Debian's Chromium through
-// puppeteer-core, and the native tool's play-through of a game for the expected texts.
+// puppeteer-core, the native tool's play-through of a game for the expected texts, and the end of
+// a test (its clean-up and its verdict).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -78,4 +79,19 @@ export function nodeTexts(output) {
     }
   }
   return texts;
+}
+
+// Ends a browser test: closes the browser and the server, removes the test's folder, prints
+// each problem and then `success` (or how many problems there were), and exits 0 only when
+// there were none.
+export async function finishTest({ browser, server, work }, problems, success) {
+  if (browser)
+    await browser.close();
+  if (server)
+    server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+  for (const problem of problems)
+    console.error(problem);
+  console.log(problems.length === 0 ? success : `${problems.length} problem(s)`);
+  process.exit(problems.length === 0 ? 0 : 1);
 }
